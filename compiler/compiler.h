@@ -1,0 +1,155 @@
+// The Compiler: every table, counter, stack and setting of one compilation,
+// kept in one struct and passed to the code that needs it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "codes.h"
+#include "console.h"
+
+// Capacities. The first group are sizes the script language reports on or
+// that the file formats depend on; the rest are checked limits, each reported
+// with an "ERROR: ..." line instead of overrunning anything.
+constexpr int MAXCMDS = 16000;       // records in the command table
+constexpr int MAXVECT = 512;         // vector words of one record
+constexpr int MAXSYMBOLS = 8199;     // symbols of one table (entries 1 to 8199)
+constexpr int MAXFIELDS = 260;       // fields of one statement, keyword included
+constexpr int MAXFILES = 80;         // distinct script files
+constexpr int MAXSTACK = 256;        // entries of each nesting stack
+constexpr int MAXMULTIPLIERS = 16;   // parts of a dotted number with a weight
+constexpr int MAXNAME = 79;          // symbol, label and fix-up names
+constexpr int MAXFIELD = 255;        // one field, and a record's cmdtext
+constexpr int MAXSETTING = 79;       // file names and the include directory
+constexpr int MAXPATH = 199;         // a path tried when opening a script
+constexpr int MAXFILENAME = 255;     // an entry of the source-file table
+constexpr int MAXLINE = 1022;        // a physical line before its line end
+constexpr int MAXSTATEMENT = 1023;   // a joined statement
+constexpr int MAXKEYWORD = 127;      // the first field of a statement
+constexpr int MAXOPERAND = 79;       // an operand of an expression
+constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
+
+// The compiled form of one statement.
+struct commandrecord {
+  std::string cmdtext;        // the statement as compiled
+  int IA = 0;                 // vector address of word 0
+  int CMD = 0;                // command code (plus width or bit value)
+  int PARA = 0;               // bit w-1 set when word w holds a varref
+  int SRCLINE = 0;            // line of the statement's last physical line
+  int SRCFILE = 0;            // index of its file in filenames
+  int LEN = 0;                // vector words emitted, word 0 included
+  int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
+  std::array<int32_t, MAXVECT> vect{};  // word 0 is the command word
+  int FIXUP = 0;              // word that receives fixupname's value; 0 none
+  std::string fixupname;      // label whose value goes into word FIXUP
+  std::string labelname;      // label defined at this record; empty for none
+  int NFIELDS = 0;            // field count of the statement
+};
+
+// One symbol: a constant, label, procedure entry or variable.
+struct symbolentry {
+  std::string symname;
+  int32_t symvalue = 0;  // value, global address or frame address
+  int32_t symsize = 0;   // words of a local variable
+};
+
+// One symbol table. Entries run from 1 in definition order (entry 0 holds
+// nothing, so a find result of 0 means absent); index maps each name to its
+// first entry so lookups do not scan the table.
+struct symboltable {
+  std::vector<symbolentry> entries = std::vector<symbolentry>(1);
+  int count = 0;
+  std::unordered_map<std::string, int> index;
+};
+
+struct loopentry {
+  std::string looplabel;
+};
+
+struct ifentry {
+  std::string iflabel;
+  std::string elselabel;
+  std::string endlabel;
+  int elseseen = 0;
+};
+
+struct caseentry {
+  int whencount = 0;
+  int caseno = 0;
+  int casevar = 0;
+};
+
+struct Compiler {
+  explicit Compiler(Console& console) : out(console) {}
+
+  Console& out;  // every console line goes through here
+
+  // Command-line settings.
+  std::string filename_in = "test.bfm";
+  std::string filename_out = "test.vec";
+  std::string filename_chead = "test.h";
+  std::string includepath = ".";
+  int debug = 0;
+  int evaldebug = 0;
+  int print_symbols = 0;
+  int print_cheader = 0;
+
+  // Command table. Records are created as NCMDS reaches them; use
+  // current(c) (diagnostics.h) for the record the statement fills.
+  std::vector<commandrecord> commands;
+  int NCMDS = 0;
+  int NVECTS = 0;
+
+  // Statement context.
+  std::string ipline;
+  int lineno = 0;
+  int filenameno = 0;
+  std::string procname;
+  int st = 0;
+
+  int ERRCNT = 0;
+  int WARNCNT = 0;
+
+  // Lexical state: 1 while a block comment is open.
+  int commentblk = 0;
+
+  // Weights of the parts of a dotted number, positions 1 to 16.
+  std::array<int32_t, MAXMULTIPLIERS + 1> point_multipliers{};
+
+  // Symbol tables and memory counters.
+  symboltable globalconstants;
+  symboltable localconstants;
+  symboltable localvariables;
+  symboltable globalvariables;
+  int32_t NextGlobalvariables = 0;
+  int32_t Nextlocalvariables = 0;
+
+  // Parameter list of the statement being compiled. params keeps slots from
+  // earlier statements beyond the current field count.
+  std::vector<std::string> params = std::vector<std::string>(MAXFIELDS);
+  std::array<int32_t, MAXFIELDS> isvariable{};
+
+  // Preprocessor: 1 while statements are skipped.
+  int PREPROCIF = 0;
+
+  // Nesting stacks.
+  std::array<loopentry, MAXSTACK> loopid{};
+  int Nloopid = 0;
+  int Nloopids = 0;
+  std::array<ifentry, MAXSTACK> ifid{};
+  int Nifid = 0;
+  std::array<caseentry, MAXSTACK> caseid{};
+  int Ncaseid = 0;
+
+  // Source-file table and the split of the line field.
+  std::vector<std::string> filenames;
+  int NFilenames = 0;
+  int filemult = 0;
+  int maxlineno = 0;
+
+  // Open script files, for the include depth and cycle checks.
+  std::vector<std::string> openfiles;
+};

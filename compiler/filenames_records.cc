@@ -1,0 +1,4 @@
+// Not built yet.
+#include "filenames.h"
+
+void insertfilenames(Compiler&) {}

@@ -1,0 +1,55 @@
+// Statement handlers, one family per commands_*.cc file. Each is called with
+// the command code of its keyword row, the row's expected count and n, the
+// number of fields after the keyword.
+#pragma once
+
+#include "compiler.h"
+
+// Word setters of the current record.
+void set_paraI(Compiler& c, int word, int32_t value);
+void set_para(Compiler& c, int word, int field);
+
+// commands_plain.cc
+void process_basecmd(Compiler& c, int code, int expected, int n);
+void process_basecmdv(Compiler& c, int code, int expected, int n);
+void process_extwrite(Compiler& c, int code, int expected, int n);
+void process_echo(Compiler& c, int code, int expected, int n);
+void process_setup(Compiler& c, int code, int expected, int n);
+
+// commands_memory.cc
+void process_mem(Compiler& c, int code, int expected, int n);
+void process_memv(Compiler& c, int code, int expected, int n);
+void process_memt(Compiler& c, int code, int expected, int n);
+void process_iotest(Compiler& c, int code, int expected, int n);
+
+// commands_constants.cc
+void process_symbol(Compiler& c, int code, int expected, int n);
+void process_setpoint(Compiler& c, int code, int expected, int n);
+void process_ccode(Compiler& c, int code, int expected, int n);
+void process_comment(Compiler& c);
+void process_ignore(Compiler& c);
+
+// commands_variables.cc
+void process_int(Compiler& c, int code, int expected, int n);
+void process_set(Compiler& c, int code, int expected, int n);
+
+// commands_procedures.cc
+void process_procedure(Compiler& c, int code, int expected, int n);
+void process_return(Compiler& c, int code, int expected, int n);
+void process_call(Compiler& c, int code, int expected, int n);
+void process_label(Compiler& c, int code, int expected, int n);
+void process_jump(Compiler& c, int code, int expected, int n);
+
+// commands_blocks.cc
+void process_loop(Compiler& c, int code, int expected, int n);
+void process_endloop(Compiler& c, int code, int expected, int n);
+void process_if(Compiler& c, int code, int expected, int n);
+void process_elseif(Compiler& c, int code, int expected, int n);
+void process_endif(Compiler& c, int code, int expected, int n);
+void process_case(Compiler& c, int code, int expected, int n);
+void process_when(Compiler& c, int code, int expected, int n);
+void process_endcase(Compiler& c, int code, int expected, int n);
+
+// commands_strings.cc
+void process_string(Compiler& c, int code, int expected, int n);
+void process_table(Compiler& c, int code, int expected, int n);

@@ -1,0 +1,6 @@
+// Not built yet.
+#include "listings.h"
+
+void writeglobalconstants(Compiler&, int) {}
+void writedebug(Compiler&) {}
+void dump(Compiler&) {}

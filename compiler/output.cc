@@ -1,0 +1,5 @@
+// Not built yet.
+#include "output.h"
+
+void writevectors(Compiler&, const std::string&) {}
+void writecheader(Compiler&, const std::string&) {}
