@@ -5,6 +5,7 @@
 
 #include "diagnostics.h"
 #include "handlers.h"
+#include "names.h"
 #include "symbols.h"
 
 namespace {
@@ -18,14 +19,6 @@ std::string labellabel(const Compiler& c, const std::string& name) {
 }
 
 }  // namespace
-
-bool labelfits(Compiler& c, const std::string& name) {
-  if (name.size() <= static_cast<size_t>(MAXNAME)) return true;
-  // Shortening the name could make two labels collide, so it is refused.
-  c.out.printf("ERROR: Label name longer than %d characters %s\n", MAXNAME, name.c_str());
-  disperror(c);
-  return false;
-}
 
 void process_procedure(Compiler& c, int code, int expected, int n) {
   if (c.st != 0) {
@@ -47,8 +40,8 @@ void process_procedure(Compiler& c, int code, int expected, int n) {
   r.CMD = code;
   r.LEN = 0;
   r.NPARAMS = n;
-  std::string label = calllabel(field(c, 1));
-  if (labelfits(c, label)) r.labelname = label;
+  r.labelname = calllabel(field(c, 1));
+  checkname(c, r.labelname);
   ++c.NCMDS;
   for (int k = 2; k <= n; ++k) createvariable(c, field(c, k), 1);
   c.procname = field(c, 1);
@@ -99,11 +92,9 @@ void process_call(Compiler& c, int code, int expected, int n) {
     return;
   }
   commandrecord& r = current(c);
-  std::string label = calllabel(field(c, 1));
-  if (labelfits(c, label)) {
-    r.FIXUP = 1;
-    r.fixupname = label;
-  }
+  r.FIXUP = 1;
+  r.fixupname = calllabel(field(c, 1));
+  checkname(c, r.fixupname);
   if (n == 1) {
     r.CMD = code;
     r.LEN = 2;
@@ -132,8 +123,8 @@ void process_label(Compiler& c, int code, int expected, int n) {
   commandrecord& r = current(c);
   r.CMD = code;
   r.LEN = 0;
-  std::string label = labellabel(c, field(c, 1));
-  if (labelfits(c, label)) r.labelname = label;
+  r.labelname = labellabel(c, field(c, 1));
+  checkname(c, r.labelname);
   ++c.NCMDS;
 }
 
@@ -146,11 +137,9 @@ void process_jump(Compiler& c, int code, int expected, int n) {
   commandrecord& r = current(c);
   r.CMD = code;
   r.LEN = n + 1;
-  std::string label = labellabel(c, field(c, 1));
-  if (labelfits(c, label)) {
-    r.FIXUP = 1;
-    r.fixupname = label;
-  }
+  r.FIXUP = 1;
+  r.fixupname = labellabel(c, field(c, 1));
+  checkname(c, r.fixupname);
   for (int k = 2; k <= n; ++k) set_para(c, k, k);
   ++c.NCMDS;
 }

@@ -7,6 +7,7 @@
 
 #include "diagnostics.h"
 #include "handlers.h"
+#include "names.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ void process_table(Compiler& c, int code, int expected, int n) {
     return;
   }
   commandrecord& r = current(c);
-  if (labelfits(c, c.params[1])) r.labelname = c.params[1];
+  r.labelname = c.params[1];
+  checkname(c, r.labelname);
   r.CMD = code;
   r.LEN = n + 1;
   set_paraI(c, 1, n - 1);

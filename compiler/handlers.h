@@ -3,8 +3,6 @@
 // number of fields after the keyword.
 #pragma once
 
-#include <string>
-
 #include "compiler.h"
 
 // Word setters of the current record.
@@ -41,9 +39,6 @@ void process_return(Compiler& c, int code, int expected, int n);
 void process_call(Compiler& c, int code, int expected, int n);
 void process_label(Compiler& c, int code, int expected, int n);
 void process_jump(Compiler& c, int code, int expected, int n);
-// True when a generated label name fits a record's name fields; otherwise
-// reports it (the name is never shortened) and gives false.
-bool labelfits(Compiler& c, const std::string& name);
 
 // commands_blocks.cc
 void process_loop(Compiler& c, int code, int expected, int n);
