@@ -4,10 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 bfm_install
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBFM_TESTS=OFF
-cmake --build build/release -j "$(nproc)"
+cmake -S . -B build/example -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBFM_TESTS=OFF
+cmake --build build/example -j "$(nproc)"
 mkdir -p out
-build/release/vorlisk -in examples/sample.bfm -out out/sample.vec -chead out/sample.h
-if [ -x build/release/tamsvik ]; then
-  build/release/tamsvik -in examples/sample.txt -out out/sample.hex
-fi
+build/example/vorlisk -in examples/sample.bfm -out out/sample.vec -chead out/sample.h
+build/example/tamsvik -in examples/sample.txt -out out/sample.hex
