@@ -1,0 +1,8 @@
+// tamsvik: converts a 1553B command file into an Intel HEX file.
+#include "converter.h"
+#include "tamsvik.h"
+
+int main(int argc, char** argv) {
+  Converter converter;
+  return tamsvik_main(converter, argc, argv);
+}

@@ -1,0 +1,20 @@
+// The converter's frame: the command line, the help, and the conversion of
+// a command file line by line.
+#pragma once
+
+#include "converter.h"
+
+// Runs the whole program and returns its exit status: 2 when an argument
+// matched no option, else 1 when an error was reported or the output could
+// not be written, else 0.
+int tamsvik_main(Converter& c, int argc, const char* const* argv);
+
+// Reads the options into c. 1 when every argument was understood, 0 when
+// there is none or one matches no option (the rest are then not read).
+int parseoptions(Converter& c, int argc, const char* const* argv);
+
+// Prints the help text.
+void printusage(Converter& c);
+
+// Converts the named command file into c.fout. 0 when it cannot be opened.
+int convertfile(Converter& c, const char* name);

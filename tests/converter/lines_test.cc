@@ -1,0 +1,199 @@
+// Command lines, fields, values and value lists.
+#include "lines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+struct ValueCase {
+  const char* field;
+  uint32_t value;
+  const char* printed;
+};
+
+TEST(ParseValue, NumbersAndCommandWords) {
+  const ValueCase cases[] = {
+      {"1234", 0x04D2, ""},
+      {"A123", 0xA123, ""},
+      {"#1A34", 0x1A34, ""},
+      {"12AB", 0x0CAB, ""},
+      {"0x10", 10, ""},
+      {"ffff", 0xFFFF, ""},
+      {"-5", 5, ""},
+      {"", 0, ""},
+      {"4294967297", 1, ""},  // digits wrap modulo 2^32
+      {"#12345", 0x12345, ""},
+      {"1.1.5.23", 0x0CB7, ""},
+      {"1.1.5.32", 0x0CA0, ""},
+      {"1F.1.1.1", 0xFC21, ""},
+      {"2.0.27.5", 0x1365, ""},
+      {"1.1.5.23.", 0x0CB7, ""},
+      {"1.1.5.33", 0x0CA0, "Error, WC out of range:33: 1.1.5.33"},
+      {"1.1.5", 0x0C00, "Error, Not enough dots 5 1.1.5"},
+      {"40.0.1.1", 0x0021, "Error, RT No out of range:40: 40.0.1.1"},
+      {"1.2.3.4", 0x0864, "Error, TX/RX of range:2: 1.2.3.4"},
+      {"1.1.40.4", 0x0C04, "Error, SA out of range:40: 1.1.40.4"},
+      {"1.1.5.23.7.", 0x0CB7,
+       "Error, too many dots: 1.1.5.23.7.Error, Not enough dots 0 1.1.5.23.7."},
+      {"1.1.5.23.7.8.9", 0x0CB7,
+       "Error, too many dots: 1.1.5.23.7.8.9Error, Not enough dots 9 1.1.5.23.7.8.9"},
+  };
+  for (const ValueCase& k : cases) {
+    Converter c(ConsoleSink::capturing());
+    EXPECT_EQ(static_cast<uint32_t>(parsevalue(c, k.field)), k.value) << "field " << k.field;
+    EXPECT_EQ(c.out.text(), k.printed) << "field " << k.field;
+    EXPECT_EQ(c.errorprinted, k.printed[0] != '\0') << "field " << k.field;
+  }
+}
+
+TEST(ParseValue, TraceAtExtendedDebug) {
+  Converter c(ConsoleSink::capturing());
+  c.debuglevel = 2;
+  parsevalue(c, "A123");
+  parsevalue(c, "");
+  EXPECT_EQ(c.out.text(), "VALUE = a123  (A123)\nVALUE = 0000  ()\n");
+  c.out.clear();
+  c.debuglevel = 1;
+  parsevalue(c, "5");
+  EXPECT_EQ(c.out.text(), "");
+}
+
+struct FieldCase {
+  const char* line;
+  int start;
+  const char* field;
+  int end;  // where the position stays
+};
+
+TEST(ReadField, TerminatorsQuotesAndBackslashes) {
+  const FieldCase cases[] = {
+      {"MEM 10 ", 0, "MEM", 3},
+      {"MEM=10,20 ", 0, "MEM", 3},
+      {"10,20 ", 0, "10", 2},
+      {"=x ", 0, "", 0},
+      {"\\a,b=c d ", 0, "a,b=c", 6},
+      {"a\\,b ", 0, "a,b", 4},
+      {"a\\ b ", 0, "a", 2},
+      {"a\\\\,b ", 0, "a,b", 5},
+      {"\\x\\y ", 0, "x\\y", 4},
+      {"\"x y\" z ", 0, "x y", 4},
+      {"\"x y ", 0, "x y ", 5},
+      {"\\\"q\" ", 0, "q", 3},
+      {"a!#./[]-\x7f ", 0, "a!#./[]-\x7f", 9},
+      {"ab\tc ", 0, "ab", 2},
+      {"ab\xc4" "c ", 0, "ab", 2},
+      {"a{b}c(d)e:f;g ", 0, "a", 1},
+      {"MEM 10 20", 4, "10", 6},
+  };
+  for (const FieldCase& k : cases) {
+    std::string field;
+    int pos = k.start;
+    int length = readfield(k.line, field, pos);
+    EXPECT_EQ(field, k.field) << "line [" << k.line << "]";
+    EXPECT_EQ(length, static_cast<int>(field.size())) << "line [" << k.line << "]";
+    EXPECT_EQ(pos, k.end) << "line [" << k.line << "]";
+  }
+}
+
+TEST(IsTerminator, SignedBytesAndEscape) {
+  for (int ch = 1; ch < 256; ch++) {
+    char c = static_cast<char>(ch);
+    bool expected = ch <= 0x20 || ch >= 0x80 || std::string("=:,()\";{}").find(c) != std::string::npos;
+    EXPECT_EQ(isterminator(c, 0), expected ? 1 : 0) << "byte " << ch;
+    EXPECT_EQ(isterminator(c, 1), ch == ' ' ? 1 : 0) << "byte " << ch;
+  }
+  EXPECT_EQ(isterminator('\0', 0), 1);
+}
+
+// Every significant line that nextline hands out for a file's text.
+std::vector<std::string> handout(const std::string& text, std::vector<int>* positions = nullptr) {
+  Converter c(ConsoleSink::capturing());
+  c.fin = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), c.fin);
+  std::rewind(c.fin);
+  std::vector<std::string> lines;
+  std::string line = "stale";
+  int pos = -1;
+  for (;;) {
+    int n = nextline(c, line, pos);
+    if (n == 0) {
+      EXPECT_EQ(line, "");
+      break;
+    }
+    EXPECT_EQ(n, static_cast<int>(line.size()));
+    lines.push_back(line);
+    if (positions != nullptr) positions->push_back(pos);
+  }
+  std::fclose(c.fin);
+  return lines;
+}
+
+TEST(NextLine, CommentsBlanksAndLineEnds) {
+  std::vector<int> positions;
+  std::vector<std::string> lines =
+      handout("MEM 10 20 ! note\r\n\n   \t\n! only a comment\n  // c\n ; c\n"
+              "\t START\t \r\n/ single\nMEM \"a!b\"\n#x\nlast",
+              &positions);
+  const std::vector<std::string> expected = {"MEM 10 20  ", "\t START ", "/ single ",
+                                             "MEM \"a ", "#x ", "last "};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(positions, (std::vector<int>{0, 2, 0, 0, 0, 0}));
+}
+
+TEST(NextLine, SkipsThousandsOfEmptyLinesAndReadsLongLinesWhole) {
+  std::string text;
+  for (int i = 0; i < 5000; i++) text += i % 3 == 0 ? "\n" : i % 3 == 1 ? "// x\n" : "  ;\n";
+  EXPECT_TRUE(handout(text).empty());
+
+  std::string longline = "MEM 0";
+  while (longline.size() < 3000) longline += " 1";
+  std::vector<std::string> lines = handout(text + longline + "\nSTOP\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], longline + " ");
+  EXPECT_EQ(lines[1], "STOP ");
+}
+
+struct ListCase {
+  const char* line;  // the position starts on the blank after the keyword
+  std::vector<int32_t> values;
+};
+
+TEST(ValueList, SeparatorRules) {
+  const ListCase cases[] = {
+      {"MEM 10,20 ", {20}},
+      {"MEM 10 , 20 ", {0, 20}},
+      {"MEM 10 = 20 ", {0, 20}},
+      {"MEM 10,,20 ", {0, 20}},
+      {"MEM 10 20 ;30 ", {20}},
+      {"MEM 10 20;30 ", {20, 30}},
+      {"MEM 10 20 ;x ", {20}},
+      {"MEM 10 20;x ", {20, 0}},
+      {"MEM 10 20 // comment ", {20, 0, 0xCE}},
+      {"MEM=10,20 ", {20}},
+      {"MEM 10 ", {}},
+      {"MEM 10 \"ab\",5 ", {0xAB, 0, 5}},
+      {"MEM 10\t\t20 ", {20}},
+  };
+  for (const ListCase& k : cases) {
+    Converter c(ConsoleSink::capturing());
+    int pos = 3;
+    EXPECT_EQ(readoperand(c, k.line, pos), 10) << k.line;
+    EXPECT_EQ(readvaluelist(c, k.line, pos), k.values) << k.line;
+  }
+}
+
+TEST(Operand, MissingOperandsReadAsZero) {
+  Converter c(ConsoleSink::capturing());
+  const char* line = "FILL 5 ";
+  int pos = 4;
+  EXPECT_EQ(readoperand(c, line, pos), 5);
+  EXPECT_EQ(readoperand(c, line, pos), 0);
+  EXPECT_EQ(readoperand(c, line, pos), 0);
+  EXPECT_EQ(line[pos], '\0');
+}
+
+}  // namespace
