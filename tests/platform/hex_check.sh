@@ -44,21 +44,29 @@ cat srec.warnings
 # srec_info: "Data:   000014 - 000015" and continuation lines.
 sed -n 's/^\(Data:\)\? *\([0-9A-F]\+\) - \([0-9A-F]\+\)$/\2 \3/p' srec.info |
   while read -r first last; do printf '%06x-%06x\n' "0x$first" "0x$last"; done > srec.ranges
-"$srec_cat" '(' in.hex -intel -fill 0xFF -over in.hex -intel ')' \
+# -multiple: a later record may rewrite an address (a register set twice);
+# the later value counts.
+"$srec_cat" -multiple '(' in.hex -intel -fill 0xFF -over in.hex -intel ')' \
   -offset - -minimum-address in.hex -intel -o srec.bin -binary 2> /dev/null ||
   fail "srec_cat rejects the file"
-"$objcopy" -I ihex -O binary --gap-fill 0xff in.hex objcopy.bin || fail "objcopy rejects the file"
+"$objcopy" -I ihex -O binary in.hex objcopy.bin || fail "objcopy rejects the file"
 
 for reader in intelhex srec; do
   if ! diff -u records.ranges $reader.ranges; then
     fail "$reader sees other data ranges than the records hold"
   fi
 done
-for reader in intelhex srec objcopy; do
+# intelhex and srec_cat let the later of two records at one address win, as
+# a loader does; objcopy places overlapping records by address and fills
+# holes with zeros, so it is held to the bytes that records wrote and, where
+# records overlap, to one of the values written there.
+for reader in intelhex srec; do
   if ! cmp records.bin $reader.bin; then
     fail "$reader's memory image differs from the one the records give"
   fi
 done
+"$python" "$here/hex_image.py" compare records.bin objcopy.bin ||
+  fail "objcopy's memory image differs from the one the records give"
 if [ $failed = 0 ]; then
   echo "$(basename "$hex") ok: $(wc -c < records.bin) bytes in ranges $(tr '\n' ' ' < records.ranges)"
 fi

@@ -20,8 +20,8 @@ case "$action" in
       mkdir -p "$WINEPREFIX"
       # wine reports the new prefix and the 32-bit parts it lacks on its
       # standard error; that noise belongs here, not in the tests' output.
-      "$wine" wineboot --init > /dev/null 2>&1 || true
-      "$server" -w
+      "$wine" wineboot --init < /dev/null > /dev/null 2>&1 || true
+      "$server" -w < /dev/null > /dev/null 2>&1
       if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine could not set up the prefix $WINEPREFIX" >&2
         exit 1
@@ -30,11 +30,13 @@ case "$action" in
     # A server that outlives each program saves every test its start-up;
     # it still ends by itself a minute after the last program, should the
     # stop step never run.
-    "$server" -p60
+    # Its standard streams must not be the test runner's pipe, which the
+    # runner would otherwise wait on until the server ends.
+    "$server" -p60 < /dev/null > /dev/null 2>&1
     # Bring up wine's own services now (and bring a prefix left by another
     # wine version up to date), so that no test meets that start-up or its
     # messages.
-    "$wine" wineboot > /dev/null 2>&1 || true
+    "$wine" wineboot < /dev/null > /dev/null 2>&1 || true
     ;;
   stop)
     "$server" -k 2> /dev/null || true
