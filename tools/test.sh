@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-bfm_install clang binutils perl g++-mingw-w64-x86-64-posix wine64 iverilog srecord python3-intelhex
+bfm_install clang binutils perl-base g++-mingw-w64-x86-64-posix wine64 iverilog srecord python3-intelhex
 jobs=$(nproc)
 
 # Windows: the same sources cross-built with MinGW-w64, tests not built.
