@@ -93,7 +93,7 @@ TEST_F(FilenamesTest, FullCommandTable) {
   insertfilenames(c);
   EXPECT_EQ(c.NCMDS, MAXCMDS);
   EXPECT_EQ(output(),
-            "ERROR: Too many commands, the command table holds 16000 records\n"
+            "ERROR: Too many commands (more than 16000)\n"
             "Line 3 : NOP\n");
   EXPECT_EQ(c.ERRCNT, 1);
   EXPECT_EQ(c.filemult, 32768);
