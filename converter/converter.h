@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define SINK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
