@@ -9,18 +9,28 @@
 #   expected/exit     the exit status (optional, default 0)
 #   expected/absent   names that must not exist after the run (optional)
 #   expected/<name>   any other file: an output file the run must write
+#   expected.windows/<name>  optional: the file as the Windows build writes
+#                     it, where that differs by more than the line ends
 #   anything else     input files, copied into the scratch folder
+#
+# Environment:
+#   BFM_RUNNER        a prefix to run the program with (for example wine)
+#   BFM_TEXT_CRLF=1   the program writes text with CR LF line ends (a
+#                     Windows build): the expected console output and output
+#                     files, all of them text, are compared with each LF
+#                     turned into CR LF, so one set of fixtures serves both
 set -u
 program=$1
 case_dir=$2
 name=$(basename "$case_dir")
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+converted=$(mktemp -d)
+trap 'rm -rf "$scratch" "$converted"' EXIT
 for f in "$case_dir"/* "$case_dir"/.[!.]*; do
   [ -e "$f" ] || continue
   base=$(basename "$f")
-  [ "$base" = args ] || [ "$base" = expected ] && continue
+  case "$base" in args|expected|expected.windows) continue ;; esac
   cp -R "$f" "$scratch/"
 done
 
@@ -40,10 +50,29 @@ status=$?
 failed=0
 fail() { echo "FAIL [$name]: $*"; failed=1; }
 
+# The expected form of one file on the platform under test.
+expected_file() {  # path under expected/
+  local base
+  base=$(basename "$1")
+  if [ "${BFM_TEXT_CRLF:-0}" = 1 ]; then
+    if [ -f "$case_dir/expected.windows/$base" ]; then
+      echo "$case_dir/expected.windows/$base"
+    else
+      # A line that already ends in CR LF is left as it is.
+      perl -pe 's/(?<!\r)\n/\r\n/g' "$1" > "$converted/$base"
+      echo "$converted/$base"
+    fi
+  else
+    echo "$1"
+  fi
+}
+
 compare() {  # expected actual label
-  if ! cmp -s "$1" "$2"; then
+  local expected
+  expected=$(expected_file "$1")
+  if ! cmp -s "$expected" "$2"; then
     fail "$3 differs (--- expected, +++ actual)"
-    diff -u "$1" "$2" | head -n 40
+    diff -u "$expected" "$2" | head -n 40
   fi
 }
 
