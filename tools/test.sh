@@ -15,8 +15,6 @@ cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DBFM_TESTS=OFF 
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 cmake --build build/windows -j "$jobs"
 
-# BFM_TESTS=ON explicitly: tools/example.sh configures the same folder
-# without tests.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBFM_TESTS=ON \
   -DBFM_REQUIRE_TOOLS=ON -DBFM_WINDOWS_BIN="$PWD/build/windows"
 cmake --build build/release -j "$jobs"
