@@ -37,14 +37,6 @@ bool stackfull(Compiler& c, int depth, int capacity, const char* kind) {
   return true;
 }
 
-commandrecord& startrecord(Compiler& c, int code, int len) {
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.PARA = 0;
-  r.LEN = len;
-  return r;
-}
-
 const char* const loopmismatch = "ERROR: Mismatching number of loop/endloops\n";
 const char* const ifmismatch = "ERROR: Mismatching number of if/endifs\n";
 const char* const casemismatch = "ERROR: Mismatching number of case/endcases\n";

@@ -34,13 +34,6 @@ int widthwithline(Compiler& c) {
   return width;
 }
 
-void startrecord(Compiler& c, int cmd, int len) {
-  commandrecord& r = current(c);
-  r.CMD = cmd;
-  r.PARA = 0;
-  r.LEN = len;
-}
-
 }  // namespace
 
 void process_mem(Compiler& c, int code, int expected, int n) {

@@ -5,19 +5,6 @@
 #include "diagnostics.h"
 #include "handlers.h"
 
-namespace {
-
-// Starts the record of an emitting statement: its code, no variable words
-// yet and the number of words it will emit.
-void startrecord(Compiler& c, int code, int len) {
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.PARA = 0;
-  r.LEN = len;
-}
-
-}  // namespace
-
 void process_basecmd(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
   if (n != expected) {

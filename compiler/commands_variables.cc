@@ -19,11 +19,8 @@ void process_set(Compiler& c, int code, int expected, int n) {
     disperror(c);
     return;
   }
-  commandrecord& r = current(c);
   if (n == 2) {
-    r.CMD = code;
-    r.PARA = 0;
-    r.LEN = 3;
+    startrecord(c, code, 3);
     set_para(c, 1, 1);
     set_para(c, 2, 2);
     ++c.NCMDS;
@@ -34,9 +31,7 @@ void process_set(Compiler& c, int code, int expected, int n) {
     disperror(c);
     return;
   }
-  r.CMD = C_CALC;
-  r.PARA = 0;
-  r.LEN = n + 2;
+  startrecord(c, C_CALC, n + 2);
   set_paraI(c, 2, n - 1);
   set_para(c, 1, 1);
   for (int k = 2; k <= n; k += 2) set_para(c, k + 1, k);
@@ -92,12 +87,9 @@ void process_int(Compiler& c, int code, int expected, int n) {
     return;
   }
   const int record = c.NCMDS;
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.PARA = 0;
   // Outside a procedure the record only holds its place: globals need no
   // run-time frame.
-  r.LEN = c.st == 0 ? 0 : 2;
+  startrecord(c, code, c.st == 0 ? 0 : 2);
   ++c.NCMDS;
 
   uint32_t total = 0;

@@ -26,6 +26,11 @@ commandrecord& current(Compiler& c) {
   return c.commands[static_cast<size_t>(c.NCMDS)];
 }
 
+void fulltable(Compiler& c) {
+  c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
+  disperror(c);
+}
+
 void counterror(Compiler& c, int expected, int n) {
   c.out.printf("ERROR: Unexpected number of parameters Expected %d Got %d\n", expected, n);
   disperror(c);

@@ -14,6 +14,9 @@ void procedurecheck(Compiler& c);
 // The record at index NCMDS, created clear when the table reaches it.
 commandrecord& current(Compiler& c);
 
+// Reports a record that the full command table cannot take.
+void fulltable(Compiler& c);
+
 // The count messages, each followed by disperror.
 // "ERROR: Unexpected number of parameters Expected %d Got %d\n"
 void counterror(Compiler& c, int expected, int n);

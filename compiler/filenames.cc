@@ -19,8 +19,7 @@ namespace {
 // are the ones that can meet a full command table.
 bool roomforrecord(Compiler& c) {
   if (c.NCMDS < MAXCMDS) return true;
-  c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
-  disperror(c);
+  fulltable(c);
   return false;
 }
 

@@ -5,6 +5,9 @@
 
 #include "compiler.h"
 
+// Starts the current record of an emitting statement: its command code, no
+// variable words yet and the number of words it emits.
+commandrecord& startrecord(Compiler& c, int code, int len);
 // Word setters of the current record.
 void set_paraI(Compiler& c, int word, int32_t value);
 void set_para(Compiler& c, int word, int field);

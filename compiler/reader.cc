@@ -303,8 +303,7 @@ void readstatements(Compiler& c, std::FILE* f) {
 
     if (c.NCMDS > MAXCMDS) {
       // The table is full: the record of this statement is dropped.
-      c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
-      disperror(c);
+      fulltable(c);
       c.NCMDS = MAXCMDS;
     }
     if (c.commands.size() > static_cast<size_t>(MAXCMDS)) c.commands.resize(static_cast<size_t>(MAXCMDS));

@@ -3,6 +3,7 @@
 #include "symbols.h"
 
 #include "diagnostics.h"
+#include "names.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ int find(const symboltable& table, const std::string& name) {
 // Adds an entry at the end of the table; 0 when the table is full or the
 // name is longer than a symbol holds (both reported).
 int add(Compiler& c, symboltable& table, const std::string& name) {
-  if (static_cast<int>(name.size()) > MAXNAME) {
-    c.out.printf("ERROR: Name longer than %d characters %s\n", MAXNAME, name.c_str());
-    disperror(c);
-    return 0;
-  }
+  if (!checkname(c, name)) return 0;
   if (table.count >= MAXSYMBOLS) {
     c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS, name.c_str());
     disperror(c);

@@ -1,7 +1,15 @@
-// The word setters every emitting handler uses.
+// The record start and the word setters every emitting handler uses.
 #include "diagnostics.h"
 #include "handlers.h"
 #include "values.h"
+
+commandrecord& startrecord(Compiler& c, int code, int len) {
+  commandrecord& r = current(c);
+  r.CMD = code;
+  r.PARA = 0;
+  r.LEN = len;
+  return r;
+}
 
 void set_paraI(Compiler& c, int word, int32_t value) {
   current(c).vect[static_cast<size_t>(word)] = value;
