@@ -5,6 +5,18 @@
 #include "diagnostics.h"
 #include "handlers.h"
 
+namespace {
+
+// A record of a fixed number of words: words 1 to n from fields 1 to n,
+// the words after them up to the expected count cleared.
+void fixedwords(Compiler& c, int code, int expected, int n) {
+  startrecord(c, code, expected + 1);
+  for (int k = 1; k <= n; ++k) set_para(c, k, k);
+  for (int k = n + 1; k <= expected; ++k) set_paraI(c, k, 0);
+}
+
+}  // namespace
+
 void process_basecmd(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
   if (n != expected) {
@@ -32,9 +44,7 @@ void process_basecmdv(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  startrecord(c, code, expected + 1);
-  for (int k = 1; k <= n; ++k) set_para(c, k, k);
-  for (int k = n + 1; k <= expected; ++k) set_paraI(c, k, 0);
+  fixedwords(c, code, expected, n);
   // A COMPARE without a mask compares every bit.
   if (code == C_CMP && n == 2) set_paraI(c, 3, -1);
   ++c.NCMDS;
@@ -99,9 +109,7 @@ void process_setup(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  startrecord(c, code, expected + 1);
-  for (int k = 1; k <= n; ++k) set_para(c, k, k);
-  for (int k = n + 1; k <= expected; ++k) set_paraI(c, k, 0);
+  fixedwords(c, code, expected, n);
   const int32_t kind = current(c).vect[1];
   ++c.NCMDS;
   for (const SetupKind& s : setupkinds) {
