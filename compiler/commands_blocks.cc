@@ -1,11 +1,254 @@
-// Not built yet.
+// Structured blocks: LOOP, IF/IFNOT/WHILE with ELSE, and CASE with its
+// WHEN and DEFAULT branches. Each opening statement pushes an entry on its
+// nesting stack, each closing statement pops one, and the records are
+// joined by generated labels that the resolution pass turns into addresses.
+#include <cstdint>
+#include <string>
+
+#include "diagnostics.h"
+#include "expressions.h"
 #include "handlers.h"
 
-void process_loop(Compiler&, int, int, int) {}
-void process_endloop(Compiler&, int, int, int) {}
-void process_if(Compiler&, int, int, int) {}
-void process_elseif(Compiler&, int, int, int) {}
-void process_endif(Compiler&, int, int, int) {}
-void process_case(Compiler&, int, int, int) {}
-void process_when(Compiler&, int, int, int) {}
-void process_endcase(Compiler&, int, int, int) {}
+namespace {
+
+// The case stack is used from entry 1; entry 0 serves a branch that has no
+// open CASE, so one entry fewer can be open.
+constexpr int MAXCASES = MAXSTACK - 1;
+
+std::string numbered(const char* prefix, int number) {
+  return prefix + std::to_string(number);
+}
+
+std::string caselabel(int caseno, int branch) {
+  return "__caselabel" + std::to_string(caseno) + "_" + std::to_string(branch);
+}
+
+void mismatch(Compiler& c, const char* message) {
+  c.out.printf("%s", message);
+  disperror(c);
+}
+
+// Opening one block more than its stack holds is refused like a statement
+// with a bad field: reported, and no record, no label, no push.
+bool stackfull(Compiler& c, int depth, int capacity, const char* kind) {
+  if (depth < capacity) return false;
+  c.out.printf("ERROR: Too many nested %s blocks, at most %d can be open\n", kind, capacity);
+  disperror(c);
+  return true;
+}
+
+commandrecord& startrecord(Compiler& c, int code, int len) {
+  commandrecord& r = current(c);
+  r.CMD = code;
+  r.PARA = 0;
+  r.LEN = len;
+  return r;
+}
+
+const char* const loopmismatch = "ERROR: Mismatching number of loop/endloops\n";
+const char* const ifmismatch = "ERROR: Mismatching number of if/endifs\n";
+const char* const casemismatch = "ERROR: Mismatching number of case/endcases\n";
+
+}  // namespace
+
+void process_loop(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n < 2 || n > 4) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (c.isvariable[1] == 0) {
+    c.out.printf("ERROR: Set/Loop must operate on variable variable\n");
+    disperror(c);
+    return;
+  }
+  if (stackfull(c, c.Nloopid, MAXSTACK, "LOOP")) return;
+  const std::string label = numbered("__looplabel", c.Nloopids);
+  ++c.Nloopids;
+  c.loopid[static_cast<size_t>(c.Nloopid)].looplabel = label;
+  ++c.Nloopid;
+
+  commandrecord& r = startrecord(c, code, 5);
+  r.labelname = label;
+  set_para(c, 1, 1);
+  if (n == 4) {
+    set_para(c, 2, 2);
+    set_para(c, 3, 3);
+    set_para(c, 4, 4);
+  } else if (n == 2) {
+    // LOOP v e runs from 1 to e by 1.
+    set_paraI(c, 2, 1);
+    set_para(c, 3, 2);
+    set_paraI(c, 4, 1);
+  } else {
+    set_para(c, 2, 2);
+    set_para(c, 3, 3);
+    // The step is known only when both ends are.
+    if (c.isvariable[2] != 0 || c.isvariable[3] != 0) {
+      c.out.printf("ERROR: Cant determine loop direction, specify inc/dec value\n ");
+      disperror(c);
+    }
+    set_paraI(c, 4, r.vect[3] < r.vect[2] ? -1 : 1);
+  }
+  ++c.NCMDS;
+}
+
+void process_endloop(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (c.Nloopid == 0) {
+    mismatch(c, loopmismatch);
+    return;
+  }
+  --c.Nloopid;
+  commandrecord& r = startrecord(c, code, 2);
+  r.FIXUP = 1;
+  r.fixupname = c.loopid[static_cast<size_t>(c.Nloopid)].looplabel;
+  ++c.NCMDS;
+}
+
+void process_if(Compiler& c, int code, int, int n) {
+  procedurecheck(c);
+  if (n != 1 && n != 3) {
+    c.out.printf("ERROR: Unexpected number of parameters Expected 1 or 3 Got %d\n", n);
+    disperror(c);
+    return;
+  }
+  if (stackfull(c, c.Nifid, MAXSTACK, "IF/WHILE")) return;
+  // The labels take the number of the block's own record, so the labels
+  // of two blocks never clash.
+  ifentry& e = c.ifid[static_cast<size_t>(c.Nifid)];
+  e.iflabel = numbered("__iflabel", c.NCMDS);
+  e.elselabel = numbered("__elselabel", c.NCMDS);
+  e.endlabel = numbered("__endlabel", c.NCMDS);
+  e.elseseen = 0;
+  ++c.Nifid;
+
+  commandrecord& r = startrecord(c, code, 5);
+  r.FIXUP = 1;
+  r.labelname = e.iflabel;
+  r.fixupname = e.elselabel;
+  set_para(c, 2, 1);
+  if (n == 1) {
+    // IF c tests c != 0.
+    set_paraI(c, 3, OP_NEQ);
+    set_paraI(c, 4, 0);
+  } else {
+    int length = 0;
+    set_paraI(c, 3, to_operator(c, c.params[2].c_str(), length, 0));
+    set_para(c, 4, 3);
+  }
+  ++c.NCMDS;
+}
+
+void process_elseif(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (c.Nifid == 0) {
+    mismatch(c, ifmismatch);
+    return;
+  }
+  ifentry& e = c.ifid[static_cast<size_t>(c.Nifid - 1)];
+  e.elseseen = 1;
+  commandrecord& r = startrecord(c, code, 2);
+  r.FIXUP = 1;
+  r.labelname = e.elselabel;
+  r.fixupname = e.endlabel;
+  ++c.NCMDS;
+}
+
+void process_endif(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (c.Nifid == 0) {
+    mismatch(c, ifmismatch);
+    return;
+  }
+  --c.Nifid;
+  const ifentry& e = c.ifid[static_cast<size_t>(c.Nifid)];
+  commandrecord& r = startrecord(c, code, 2);
+  r.labelname = e.elseseen == 1 ? e.endlabel : e.elselabel;
+  // ENDWHILE jumps back to its WHILE; ENDIF falls through.
+  if (code == C_ENDWHILE) {
+    r.FIXUP = 1;
+    r.fixupname = e.iflabel;
+  }
+  set_paraI(c, 1, 0);
+  ++c.NCMDS;
+}
+
+void process_case(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (c.isvariable[1] == 0) {
+    c.out.printf("ERROR: Case must operate on a variable\n");
+    disperror(c);
+  }
+  if (stackfull(c, c.Ncaseid, MAXCASES, "CASE")) return;
+  ++c.Ncaseid;
+  caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
+  e.whencount = 0;
+  e.caseno = c.NCMDS;
+
+  commandrecord& r = startrecord(c, code, 1);
+  set_para(c, 1, 1);
+  // Word 1 is not emitted; the branches carry it in their word 2.
+  e.casevar = r.vect[1];
+  ++c.NCMDS;
+}
+
+void process_when(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (c.Ncaseid == 0) {
+    // Goes on with entry 0, which no CASE ever fills.
+    c.out.printf("ERROR: No preceding case statement\n");
+    disperror(c);
+  }
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
+  const std::string label = caselabel(e.caseno, e.whencount);
+  ++e.whencount;
+
+  commandrecord& r = startrecord(c, code, 4);
+  r.FIXUP = 3;
+  r.labelname = label;
+  r.fixupname = caselabel(e.caseno, e.whencount);
+  if (code == C_WHEN) {
+    set_para(c, 1, 1);
+    set_paraI(c, 2, e.casevar);
+    r.PARA |= 2;
+  }
+  ++c.NCMDS;
+}
+
+void process_endcase(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (c.Ncaseid == 0) {
+    mismatch(c, casemismatch);
+    return;
+  }
+  const caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
+  commandrecord& r = startrecord(c, code, 1);
+  r.labelname = caselabel(e.caseno, e.whencount);
+  --c.Ncaseid;
+  ++c.NCMDS;
+}

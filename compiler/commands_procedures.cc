@@ -1,8 +1,145 @@
-// Not built yet.
-#include "handlers.h"
+// Procedures, calls, labels and jumps. Every reference to a procedure or a
+// label stays a name in the record; the passes turn it into an address once
+// the whole script has been read, so calls and jumps may point forward.
+#include <string>
 
-void process_procedure(Compiler&, int, int, int) {}
-void process_return(Compiler&, int, int, int) {}
-void process_call(Compiler&, int, int, int) {}
-void process_label(Compiler&, int, int, int) {}
-void process_jump(Compiler&, int, int, int) {}
+#include "diagnostics.h"
+#include "handlers.h"
+#include "names.h"
+#include "symbols.h"
+
+namespace {
+
+const std::string& field(const Compiler& c, int k) { return c.params[static_cast<size_t>(k)]; }
+
+std::string calllabel(const std::string& name) { return "__call_" + name; }
+
+std::string labellabel(const Compiler& c, const std::string& name) {
+  return "__label_" + c.procname + "_" + name;
+}
+
+}  // namespace
+
+void process_procedure(Compiler& c, int code, int expected, int n) {
+  if (c.st != 0) {
+    c.out.printf("ERROR: Command not allowed inside a procedure\n");
+    disperror(c);
+  }
+  c.st = 1;
+  if (n >= expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  if (n < 1) {
+    // Without a name the statement would take a stale field of an earlier
+    // statement as its name.
+    counterror(c, 1, n);
+    return;
+  }
+  commandrecord& r = current(c);
+  r.CMD = code;
+  r.LEN = 0;
+  r.NPARAMS = n;
+  r.labelname = calllabel(field(c, 1));
+  checkname(c, r.labelname);
+  ++c.NCMDS;
+  for (int k = 2; k <= n; ++k) createvariable(c, field(c, k), 1);
+  c.procname = field(c, 1);
+}
+
+void process_return(Compiler& c, int code, int, int n) {
+  procedurecheck(c);
+  if (n > 2) {
+    counterror(c, 0, n);
+    return;
+  }
+  commandrecord& r = current(c);
+  r.CMD = code;
+  r.LEN = 2;
+  set_paraI(c, 1, c.Nextlocalvariables);
+  if (n == 1) {
+    set_para(c, 2, 1);
+    r.LEN = 3;
+    r.CMD = C_RETV;
+  }
+  ++c.NCMDS;
+
+  cleartable(c.localconstants);
+  cleartable(c.localvariables);
+  c.Nextlocalvariables = 0;
+
+  // The stacks are not reset: a block left open is reported again at every
+  // later RETURN until a closing statement of its kind pops it.
+  if (c.Nloopid > 0) {
+    c.out.printf("ERROR: Mismatching number of loop/endloops\n");
+    disperror(c);
+  }
+  if (c.Nifid > 0) {
+    c.out.printf("ERROR: Mismatching number of if/endifs\n");
+    disperror(c);
+  }
+  if (c.Ncaseid > 0) {
+    c.out.printf("ERROR: Mismatching number of case/endcases\n");
+    disperror(c);
+  }
+  c.st = 0;
+}
+
+void process_call(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n < 1 || n > 256) {
+    counterror_atleast(c, expected, n);
+    return;
+  }
+  commandrecord& r = current(c);
+  r.FIXUP = 1;
+  r.fixupname = calllabel(field(c, 1));
+  checkname(c, r.fixupname);
+  if (n == 1) {
+    r.CMD = code;
+    r.LEN = 2;
+    r.NPARAMS = 1;
+  } else {
+    r.CMD = code + 1;
+    r.LEN = n + 2;
+    set_paraI(c, 2, n - 1);
+    r.NPARAMS = n;
+    for (int k = 2; k <= n; ++k) set_para(c, k + 1, k);
+  }
+  ++c.NCMDS;
+}
+
+void process_label(Compiler& c, int code, int expected, int n) {
+  // LABEL keeps st as it is, so INT may still follow a LABEL that stands
+  // right after PROCEDURE.
+  if (c.st == 0) {
+    c.out.printf("ERROR: Command not allowed outside a procedure\n");
+    disperror(c);
+  }
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  commandrecord& r = current(c);
+  r.CMD = code;
+  r.LEN = 0;
+  r.labelname = labellabel(c, field(c, 1));
+  checkname(c, r.labelname);
+  ++c.NCMDS;
+}
+
+void process_jump(Compiler& c, int code, int expected, int n) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return;
+  }
+  commandrecord& r = current(c);
+  r.CMD = code;
+  r.LEN = n + 1;
+  r.FIXUP = 1;
+  r.fixupname = labellabel(c, field(c, 1));
+  checkname(c, r.fixupname);
+  for (int k = 2; k <= n; ++k) set_para(c, k, k);
+  ++c.NCMDS;
+}

@@ -1,6 +1,45 @@
-// Not built yet.
+// Console listings: the global constants (every label among them), the
+// internal database of command records, and the local variables for DUMP.
 #include "listings.h"
 
-void writeglobalconstants(Compiler&, int) {}
-void writedebug(Compiler&) {}
-void dump(Compiler&) {}
+namespace {
+
+// The names the program forms for procedure entries and LABEL targets.
+bool addresslabel(const std::string& name) {
+  return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
+}
+
+}  // namespace
+
+void writeglobalconstants(Compiler& c, int mode) {
+  c.out.printf("\nGlobal Values\n");
+  for (int i = 1; i <= c.globalconstants.count; ++i) {
+    const symbolentry& e = c.globalconstants.entries[static_cast<size_t>(i)];
+    if (mode < 2 || addresslabel(e.symname)) {
+      c.out.printf("%s = 0x%08x\n", e.symname.c_str(), static_cast<unsigned>(e.symvalue));
+    }
+  }
+}
+
+void writedebug(Compiler& c) {
+  c.out.printf("Internal Database\n");
+  for (int i = 0; i < c.NCMDS; ++i) {
+    const commandrecord& r = c.commands[static_cast<size_t>(i)];
+    c.out.printf("%d:%s\n", r.SRCLINE, r.cmdtext.c_str());
+    c.out.printf("  IA %03d LEN %02d CMD %03d PARA %02x \n  %02x:", r.IA, r.LEN, r.CMD,
+                 static_cast<unsigned>(r.PARA), static_cast<unsigned>(r.IA));
+    for (int w = 0; w < r.LEN && w < MAXVECT; ++w) {
+      c.out.printf(" %08x", static_cast<unsigned>(r.vect[static_cast<size_t>(w)]));
+    }
+    if (r.LEN == 0) c.out.printf(" No vectors required");
+    c.out.printf("\n");
+  }
+}
+
+void dump(Compiler& c) {
+  c.out.printf("  localvariables %d\n", c.localvariables.count);
+  for (int i = 1; i <= c.localvariables.count; ++i) {
+    const symbolentry& e = c.localvariables.entries[static_cast<size_t>(i)];
+    c.out.printf(" %s=%d\n", e.symname.c_str(), e.symvalue);
+  }
+}

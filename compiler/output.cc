@@ -1,5 +1,128 @@
-// Not built yet.
+// The vector file and the C header. Each is written to a temporary file
+// beside its target and renamed into place only when complete, so a run that
+// cannot write never leaves a half-written file where a good one stood.
 #include "output.h"
 
-void writevectors(Compiler&, const std::string&) {}
-void writecheader(Compiler&, const std::string&) {}
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "symbols.h"
+
+namespace {
+
+constexpr int32_t compiler_version = 23;
+constexpr int32_t vectors_version = 22;
+
+// The single body word of a vector file from a run that counted errors.
+constexpr uint32_t ERRORWORD = 255;
+
+void appendword(std::string& text, uint32_t word) {
+  char line[16];
+  std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(word));
+  text += line;
+}
+
+// Writes text to path through a temporary file; false when any step fails,
+// in which case the temporary file is gone and the target is untouched.
+bool replacefile(const std::string& path, const std::string& text) {
+  namespace fs = std::filesystem;
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "w");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = std::fclose(file) == 0 && ok;
+  std::error_code ec;
+  if (ok) {
+    fs::rename(temporary, path, ec);
+    if (ec) {
+      // Some platforms refuse to rename over an existing file.
+      std::error_code ignored;
+      fs::remove(path, ignored);
+      ec.clear();
+      fs::rename(temporary, path, ec);
+    }
+    ok = !ec;
+  }
+  if (!ok) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  return ok;
+}
+
+int32_t labelvalue(Compiler& c, const std::string& name, bool& found) {
+  int index = findglobalconstant(c, name);
+  found = index > 0;
+  return found ? c.globalconstants.entries[static_cast<size_t>(index)].symvalue : 0;
+}
+
+bool cheaderlabel(const std::string& name) {
+  return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
+}
+
+}  // namespace
+
+void writevectors(Compiler& c, const std::string& filename) {
+  c.out.printf("  Writing Vectors %s\n", filename.c_str());
+  bool found = false;
+  int32_t entry = labelvalue(c, "__call_MAIN", found);
+  if (!found) {
+    // No line end: the next console output goes on in the same line.
+    c.out.printf("ERROR: cannot find main");
+    ++c.ERRCNT;
+  }
+  int32_t table = labelvalue(c, "__label_NULL_FILENAMES", found);
+  if (c.ERRCNT > 0) entry = 0;
+
+  std::string text;
+  appendword(text, static_cast<uint32_t>(vectors_version) * 65536u +
+                       static_cast<uint32_t>(compiler_version));
+  appendword(text, static_cast<uint32_t>(entry));
+  appendword(text, static_cast<uint32_t>(table));
+  appendword(text, static_cast<uint32_t>(c.NextGlobalvariables));
+  appendword(text, static_cast<uint32_t>(c.NVECTS));
+
+  bool errorbody = c.ERRCNT != 0;
+  uint32_t checksum = 0;
+  if (errorbody) {
+    appendword(text, ERRORWORD);
+  } else {
+    for (int i = 0; i < c.NCMDS; ++i) {
+      const commandrecord& r = c.commands[static_cast<size_t>(i)];
+      for (int w = 0; w < r.LEN && w < MAXVECT; ++w) {
+        uint32_t word = static_cast<uint32_t>(r.vect[static_cast<size_t>(w)]);
+        appendword(text, word);
+        checksum += word;
+      }
+    }
+  }
+
+  if (!replacefile(filename, text)) {
+    c.out.printf("ERROR: Cannot write vector file %s\n", filename.c_str());
+    ++c.ERRCNT;
+    return;
+  }
+  if (!errorbody) {
+    c.out.printf("   Commands Generated %d\n", c.NCMDS);
+    c.out.printf("   Vectors Generated %d\n", c.NVECTS);
+    c.out.printf("   Vector CheckSum %08x\n", static_cast<unsigned>(checksum));
+  }
+}
+
+void writecheader(Compiler& c, const std::string& filename) {
+  c.out.printf("  Writing C Header File %s\n", filename.c_str());
+  std::string text;
+  for (int i = 1; i <= c.globalconstants.count; ++i) {
+    const symbolentry& e = c.globalconstants.entries[static_cast<size_t>(i)];
+    if (!cheaderlabel(e.symname)) continue;
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%08x\n", static_cast<unsigned>(e.symvalue));
+    text += "#define " + e.symname + " " + value;
+  }
+  if (!replacefile(filename, text)) {
+    c.out.printf("ERROR: Cannot write C header file %s\n", filename.c_str());
+    ++c.ERRCNT;
+  }
+}

@@ -1,4 +1,0 @@
-// Not built yet.
-#include "filenames.h"
-
-void insertfilenames(Compiler&) {}

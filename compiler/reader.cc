@@ -1,0 +1,360 @@
+// Reading script files: opening, joining continued lines, the two
+// cleanings, splitting into fields and dispatching each statement by its
+// keyword to the handler that compiles it.
+#include "reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "diagnostics.h"
+#include "filenames.h"
+#include "handlers.h"
+#include "lexer.h"
+#include "listings.h"
+#include "parameters.h"
+
+namespace {
+
+using Handler = void (*)(Compiler& c, int code, int expected, int n);
+
+enum class Match { exact, prefix };
+
+// Rows without a handler are carried out by the reader itself.
+constexpr int READER_EXIT = -1;
+constexpr int READER_INCLUDE = -2;
+constexpr int NO_COUNT_TEST = -1;
+
+struct KeywordRow {
+  const char* keyword;
+  Match match;
+  int length;  // characters compared by a prefix row
+  int code;
+  Handler handler;
+  int expected;
+};
+
+void comment(Compiler& c, int, int, int) { process_comment(c); }
+void dumplocals(Compiler& c, int, int, int) { dump(c); }
+
+// The first row that matches wins. Row 0 is compared before the
+// preprocessor gate, the others after it; among the prefix rows the five
+// directives stand before the row for "#".
+const KeywordRow keywords[] = {
+    {"#ENDIF", Match::prefix, 6, C_HENDIF, process_ccode, 0},
+    {"#DEFINE", Match::prefix, 7, C_HDEF, process_symbol, 2},
+    {"#IFNDEF", Match::prefix, 7, C_HIFNDEF, process_ccode, 1},
+    {"#IFDEF", Match::prefix, 6, C_HIFDEF, process_ccode, 1},
+    {"#SETPOINT", Match::prefix, 7, C_SETPOINT, process_setpoint, 16},
+    {"#", Match::prefix, 1, 0, comment, NO_COUNT_TEST},
+    {"!", Match::prefix, 1, 0, comment, NO_COUNT_TEST},
+    {"CONSTANT", Match::exact, 0, C_CONS, process_symbol, 2},
+    {"MEMMAP", Match::exact, 0, C_MMAP, process_symbol, 2},
+    {"SET", Match::exact, 0, C_SET, process_set, 2},
+    {"NOP", Match::exact, 0, C_NOP, process_basecmd, 0},
+    {"WAIT", Match::exact, 0, C_WAIT, process_basecmd, 1},
+    {"WRITETABLE", Match::exact, 0, C_WRTT, process_memt, 5},
+    {"READTABLE", Match::exact, 0, C_READT, process_memt, 5},
+    {"WRITEARRAY", Match::exact, 0, C_WRTA, process_mem, 5},
+    {"READARRAY", Match::exact, 0, C_READA, process_mem, 5},
+    {"WRITE", Match::exact, 0, C_WRITE, process_mem, 4},
+    {"AHBCYCLE", Match::exact, 0, C_AHBC, process_mem, 5},
+    {"READCHECK", Match::exact, 0, C_RDCHK, process_mem, 4},
+    {"READMASK", Match::exact, 0, C_RDMSK, process_mem, 5},
+    {"READ", Match::exact, 0, C_READ, process_mem, 3},
+    {"READSTORE", Match::exact, 0, C_READS, process_mem, 4},
+    {"POLL", Match::exact, 0, C_POLL, process_mem, 4},
+    {"POLLMASK", Match::exact, 0, C_POLLM, process_mem, 5},
+    {"POLLBIT", Match::exact, 0, C_POLLB, process_mem, 5},
+    {"FILL", Match::exact, 0, C_FILL, process_mem, 6},
+    {"FILLCHECK", Match::exact, 0, C_READF, process_mem, 6},
+    {"WRITEMULT", Match::exact, 0, C_WRTM, process_memv, 4},
+    {"READMULTCHK", Match::exact, 0, C_RDMC, process_memv, 4},
+    {"READMULT", Match::exact, 0, C_RDM, process_mem, 4},
+    {"LABEL", Match::exact, 0, C_LABEL, process_label, 1},
+    {"PROCEDURE", Match::exact, 0, C_PROC, process_procedure, 9},
+    {"JUMP", Match::exact, 0, C_JMP, process_jump, 1},
+    {"JUMPZ", Match::exact, 0, C_JMPZ, process_jump, 2},
+    {"JUMPNZ", Match::exact, 0, C_JMPNZ, process_jump, 2},
+    {"COMPARE", Match::exact, 0, C_CMP, process_basecmdv, 3},
+    {"CMPRANGE", Match::exact, 0, C_CMPR, process_basecmd, 3},
+    {"MEMTEST2", Match::exact, 0, C_MEMT2, process_basecmd, 6},
+    {"MEMTEST", Match::exact, 0, C_MEMT, process_basecmd, 6},
+    {"WAITFIQ", Match::exact, 0, C_FIQ, process_basecmd, 0},
+    {"WAITIRQ", Match::exact, 0, C_IRQ, process_basecmd, 0},
+    {"WAITINT", Match::exact, 0, C_INTREQ, process_basecmd, 1},
+    {"PUSHCONIF", Match::exact, 0, C_CONPU, process_basecmd, 1},
+    {"EXTWRITE", Match::exact, 0, C_EXTW, process_extwrite, 2},
+    {"EXTREAD", Match::exact, 0, C_EXTR, process_basecmd, 2},
+    {"EXTCHECK", Match::exact, 0, C_EXTRC, process_basecmd, 2},
+    {"EXTMASK", Match::exact, 0, C_EXTMSK, process_basecmd, 3},
+    {"EXTWAIT", Match::exact, 0, C_EXTWT, process_basecmd, 0},
+    {"HRESP", Match::exact, 0, C_HRESP, process_basecmd, 1},
+    {"TABLE", Match::exact, 0, C_TABLE, process_table, 2},
+    {"IOWRITE", Match::exact, 0, C_IOWR, process_basecmd, 1},
+    {"IOREAD", Match::exact, 0, C_IORD, process_basecmd, 1},
+    {"IOCHECK", Match::exact, 0, C_IOCHK, process_basecmd, 1},
+    {"IOMASK", Match::exact, 0, C_IOMSK, process_basecmd, 2},
+    {"IOSETBIT", Match::exact, 0, C_IOSET, process_basecmd, 1},
+    {"IOCLRBIT", Match::exact, 0, C_IOCLR, process_basecmd, 1},
+    {"IOTSTBIT", Match::exact, 0, C_IOTST, process_iotest, 2},
+    {"IOWAITBIT", Match::exact, 0, C_IOWAIT, process_iotest, 2},
+    {"RETURN", Match::exact, 0, C_RET, process_return, 0},
+    {"CALL", Match::exact, 0, C_CALL, process_call, 1},
+    {"LOOP", Match::exact, 0, C_LOOP, process_loop, 2},
+    {"ENDLOOP", Match::exact, 0, C_LOOPE, process_endloop, 0},
+    {"VERSION", Match::exact, 0, C_VERS, process_basecmd, 0},
+    {"QUIT", Match::exact, 0, C_QUIT, process_basecmd, 0},
+    {"MODE", Match::exact, 0, C_MODE, process_basecmd, 1},
+    {"STOP", Match::exact, 0, C_STOP, process_basecmd, 1},
+    {"SETUP", Match::exact, 0, C_SETUP, process_setup, 3},
+    {"TIMEOUT", Match::exact, 0, C_TOUT, process_basecmd, 1},
+    {"DEBUG", Match::exact, 0, C_DEBUG, process_basecmd, 1},
+    {"PROT", Match::exact, 0, C_PROT, process_basecmd, 1},
+    {"LOCK", Match::exact, 0, C_LOCK, process_basecmd, 1},
+    {"FLUSH", Match::exact, 0, C_FLUSH, process_basecmdv, 1},
+    {"BURST", Match::exact, 0, C_BURST, process_basecmd, 1},
+    {"STARTTIMER", Match::exact, 0, C_STTIM, process_basecmd, 0},
+    {"CHECKTIMER", Match::exact, 0, C_CKTIM, process_basecmd, 2},
+    {"CHECKTIME", Match::exact, 0, C_CHKT, process_basecmd, 2},
+    {"SETFAIL", Match::exact, 0, C_SFAIL, process_basecmd, 0},
+    {"SETRAND", Match::exact, 0, C_RAND, process_basecmd, 1},
+    {"DRIVEX", Match::exact, 0, C_DRVX, process_basecmd, 1},
+    {"ERROR", Match::exact, 0, C_ERROR, process_basecmdv, 2},
+    {"PRINT", Match::exact, 0, C_PRINT, process_string, 1},
+    {"HEADER", Match::exact, 0, C_HEAD, process_string, 1},
+    {"LOGFILE", Match::exact, 0, C_LOGF, process_string, 1},
+    {"LOGSTART", Match::exact, 0, C_LOGS, process_basecmd, 1},
+    {"LOGSTOP", Match::exact, 0, C_LOGE, process_basecmd, 0},
+    {"ECHO", Match::exact, 0, C_ECHO, process_echo, 8},
+    {"INT", Match::exact, 0, C_INT, process_int, 256},
+    {"RESET", Match::exact, 0, C_RESET, process_basecmdv, 1},
+    {"STOPCLK", Match::exact, 0, C_CLKS, process_basecmd, 1},
+    {"IF", Match::exact, 0, C_IF, process_if, 1},
+    {"IFNOT", Match::exact, 0, C_IFNOT, process_if, 1},
+    {"ELSE", Match::exact, 0, C_ELSE, process_elseif, 0},
+    {"ENDIF", Match::exact, 0, C_ENDIF, process_endif, 0},
+    {"WHILE", Match::exact, 0, C_WHILE, process_if, 1},
+    {"ENDWHILE", Match::exact, 0, C_ENDWHILE, process_endif, 0},
+    {"CASE", Match::exact, 0, C_CASE, process_case, 1},
+    {"WHEN", Match::exact, 0, C_WHEN, process_when, 1},
+    {"DEFAULT", Match::exact, 0, C_DEFAULT, process_when, 0},
+    {"ENDCASE", Match::exact, 0, C_ENDCASE, process_endcase, 0},
+    {"WAITUS", Match::exact, 0, C_WAITUS, process_basecmd, 1},
+    {"WAITNS", Match::exact, 0, C_WAITNS, process_basecmd, 1},
+    {"EXITCOMPILER", Match::exact, 0, READER_EXIT, nullptr, NO_COUNT_TEST},
+    {"DUMP", Match::exact, 0, 0, dumplocals, NO_COUNT_TEST},
+    {"INCLUDE", Match::exact, 0, READER_INCLUDE, nullptr, 1},
+};
+
+static_assert(sizeof(keywords) / sizeof(keywords[0]) == 104, "one row per keyword");
+
+bool matches(const KeywordRow& row, const std::string& keyword) {
+  if (row.match == Match::exact) return keyword == row.keyword;
+  return std::strncmp(keyword.c_str(), row.keyword, static_cast<size_t>(row.length)) == 0;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads one physical line without its LF; false at the end of the file when
+// nothing was read. The file is opened in binary mode, so a CR before the
+// LF stays in the line on every platform, and cleanline removes it. The
+// whole line is read, however long; length is its length before the LF.
+bool readline(std::FILE* f, std::string& line, size_t& length) {
+  line.clear();
+  int ch = std::getc(f);
+  if (ch == EOF) return false;
+  while (ch != EOF && ch != '\n') {
+    line.push_back(static_cast<char>(ch));
+    ch = std::getc(f);
+  }
+  length = line.size();
+  return true;
+}
+
+bool samefile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
+  return !ec && same;
+}
+
+void include(Compiler& c, int n) {
+  if (n != 1) {
+    c.out.printf("Error: Incorrect parameters - Include command \n");
+    disperror(c);
+    return;
+  }
+  std::string name = c.params[1];
+  if (c.debug >= 1) c.out.printf(" Including file %s\n", name.c_str());
+  int savedline = c.lineno;
+  int savedfile = c.filenameno;
+  processfile(c, name);
+  c.lineno = savedline;
+  c.filenameno = savedfile;
+}
+
+// Carries out one statement whose fields are in c.params; sets endflag for
+// EXITCOMPILER.
+void dispatch(Compiler& c, int n, bool& endflag) {
+  const std::string& keyword = c.params[0];
+  if (matches(keywords[0], keyword)) {
+    keywords[0].handler(c, keywords[0].code, keywords[0].expected, n);
+    return;
+  }
+  if (c.PREPROCIF == 1) {
+    process_ignore(c);
+    return;
+  }
+  for (const KeywordRow& row : keywords) {
+    if (&row == &keywords[0] || !matches(row, keyword)) continue;
+    if (row.handler != nullptr) {
+      row.handler(c, row.code, row.expected, n);
+    } else if (row.code == READER_EXIT) {
+      endflag = true;
+    } else {
+      include(c, n);
+    }
+    return;
+  }
+  c.out.printf("Error: Unknown Command %s\n", keyword.c_str());
+  disperror(c);
+}
+
+// Reports a statement that cannot be compiled as a whole; it is dropped.
+void dropstatement(Compiler& c, const std::string& statement, const char* message) {
+  c.ipline = statement;
+  c.out.printf("%s", message);
+  disperror(c);
+}
+
+void readstatements(Compiler& c, std::FILE* f) {
+  bool endflag = false;
+  std::string line;
+  std::string statement;
+  while (!endflag) {
+    statement.clear();
+    bool eof = false;
+    bool longline = false;
+    bool continued = true;
+    while (continued) {
+      size_t length = 0;
+      if (!readline(f, line, length)) {
+        eof = true;
+        break;
+      }
+      if (length > static_cast<size_t>(MAXLINE)) longline = true;
+      cleanline(c, line, 1);
+      ++c.lineno;
+      size_t size = line.size();
+      continued = size >= 2 && line[size - 2] == '\\';
+      if (continued) line[size - 2] = ' ';
+      statement += line;
+    }
+    bool longstatement = statement.size() > static_cast<size_t>(MAXSTATEMENT);
+    cleanline(c, statement, 0);
+    if (c.debug >= 2) c.out.printf("IP: %s\n", statement.c_str());
+    if (eof) break;
+
+    if (longline) {
+      dropstatement(c, statement, "ERROR: Line too long (more than 1022 characters)\n");
+      continue;
+    }
+    if (longstatement) {
+      dropstatement(c, statement, "ERROR: Statement too long (more than 1023 characters)\n");
+      continue;
+    }
+    if (statement.empty() || statement[0] == '0') continue;
+    c.ipline = statement;
+
+    int pos = 0;
+    int count = readparameters(c, statement, pos);
+    if (c.debug >= 5) {
+      c.out.printf("\nLineno=%d: Paras=%d", c.lineno, count);
+      for (int j = 0; j < count; ++j) {
+        c.out.printf("  %d:%s (isvariable %d)\n", j, c.params[static_cast<size_t>(j)].c_str(),
+                     c.isvariable[static_cast<size_t>(j)]);
+      }
+      c.out.printf("\n");
+    }
+    if (count == 0) continue;
+
+    commandrecord& record = current(c);
+    record.cmdtext = statement;
+    record.SRCLINE = c.lineno;
+    record.SRCFILE = c.filenameno;
+    if (statement.size() > static_cast<size_t>(MAXFIELD)) {
+      c.out.printf("ERROR: Statement too long for its record (more than 255 characters)\n");
+      disperror(c);
+      record.cmdtext.resize(static_cast<size_t>(MAXFIELD));
+    }
+    if (c.params[0].size() > static_cast<size_t>(MAXKEYWORD)) {
+      c.out.printf("ERROR: Keyword too long (more than 127 characters)\n");
+      disperror(c);
+      continue;
+    }
+
+    dispatch(c, count - 1, endflag);
+
+    if (c.NCMDS > MAXCMDS) {
+      // The table is full: the record of this statement is dropped.
+      c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
+      disperror(c);
+      c.NCMDS = MAXCMDS;
+    }
+    if (c.commands.size() > static_cast<size_t>(MAXCMDS)) c.commands.resize(static_cast<size_t>(MAXCMDS));
+  }
+}
+
+}  // namespace
+
+void processfile(Compiler& c, const std::string& name) {
+  if (static_cast<int>(c.openfiles.size()) > MAXINCLUDEDEPTH) {
+    c.out.printf("ERROR: Include files nested more than %d deep %s\n", MAXINCLUDEDEPTH, name.c_str());
+    disperror(c);
+    return;
+  }
+  std::string path = name;
+  File f;
+  if (path.size() <= static_cast<size_t>(MAXPATH)) f.reset(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    path = c.includepath + "/" + name;
+    if (path.size() <= static_cast<size_t>(MAXPATH)) f.reset(std::fopen(path.c_str(), "rb"));
+  }
+  if (!f) {
+    if (path.size() > static_cast<size_t>(MAXPATH)) {
+      c.out.printf("ERROR: File path too long (more than %d characters) %s\n", MAXPATH, path.c_str());
+      disperror(c);
+    } else {
+      c.out.printf("ERROR: No Input BFM File %s\n", path.c_str());
+      ++c.ERRCNT;
+    }
+    return;
+  }
+  for (const std::string& open : c.openfiles) {
+    if (samefile(open, path)) {
+      c.out.printf("ERROR: File includes itself %s\n", path.c_str());
+      disperror(c);
+      return;
+    }
+  }
+  bool known = false;
+  for (const std::string& stored : c.filenames) known = known || stored == path;
+  if (!known && c.NFilenames >= MAXFILES) {
+    c.out.printf("ERROR: More than %d script files %s\n", MAXFILES, path.c_str());
+    disperror(c);
+    return;
+  }
+
+  c.out.printf("   Processing %s\n", path.c_str());
+  c.lineno = 0;
+  c.filenameno = storefilename(c, path);
+  c.openfiles.push_back(path);
+  readstatements(c, f.get());
+  c.openfiles.pop_back();
+}

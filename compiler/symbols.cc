@@ -1,0 +1,137 @@
+// The four symbol tables: global and local constants, local and global
+// variables, with the addresses and frame addresses of the variables.
+#include "symbols.h"
+
+#include "diagnostics.h"
+
+namespace {
+
+int find(const symboltable& table, const std::string& name) {
+  auto it = table.index.find(name);
+  return it == table.index.end() ? 0 : it->second;
+}
+
+// Adds an entry at the end of the table; 0 when the table is full or the
+// name is longer than a symbol holds (both reported).
+int add(Compiler& c, symboltable& table, const std::string& name) {
+  if (static_cast<int>(name.size()) > MAXNAME) {
+    c.out.printf("ERROR: Name longer than %d characters %s\n", MAXNAME, name.c_str());
+    disperror(c);
+    return 0;
+  }
+  if (table.count >= MAXSYMBOLS) {
+    c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS, name.c_str());
+    disperror(c);
+    return 0;
+  }
+  int k = ++table.count;
+  if (table.entries.size() <= static_cast<size_t>(k)) table.entries.resize(static_cast<size_t>(k) + 1);
+  symbolentry& e = table.entries[static_cast<size_t>(k)];
+  e = symbolentry{};
+  e.symname = name;
+  table.index.emplace(name, k);
+  return k;
+}
+
+int32_t get(Compiler& c, const symboltable& table, const std::string& name, const char* message) {
+  int k = find(table, name);
+  if (k > 0) return table.entries[static_cast<size_t>(k)].symvalue;
+  c.out.printf(message, name.c_str());
+  disperror(c);
+  return 0;
+}
+
+}  // namespace
+
+int findglobalvariable(Compiler& c, const std::string& name) { return find(c.globalvariables, name); }
+int findvariable(Compiler& c, const std::string& name) { return find(c.localvariables, name); }
+int findconstant(Compiler& c, const std::string& name) { return find(c.localconstants, name); }
+int findglobalconstant(Compiler& c, const std::string& name) { return find(c.globalconstants, name); }
+
+void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
+  if (findglobalvariable(c, name) > 0) {
+    c.out.printf("ERROR: Redefined a variable or label %s\n", name.c_str());
+    disperror(c);
+    return;
+  }
+  int k = add(c, c.globalvariables, name);
+  if (k == 0) return;
+  c.globalvariables.entries[static_cast<size_t>(k)].symvalue = c.NextGlobalvariables;
+  c.NextGlobalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.NextGlobalvariables) +
+                                               static_cast<uint32_t>(size));
+  if (c.NextGlobalvariables > 8192) {
+    c.out.printf("ERROR: Too many  localvariables declared %s\n", name.c_str());
+    disperror(c);
+  }
+}
+
+void createvariable(Compiler& c, const std::string& name, int32_t size) {
+  if (findvariable(c, name) > 0) {
+    c.out.printf("ERROR: Redefined a variable or label %s\n", name.c_str());
+    disperror(c);
+    return;
+  }
+  int k = add(c, c.localvariables, name);
+  if (k == 0) return;
+  c.Nextlocalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.Nextlocalvariables) +
+                                              static_cast<uint32_t>(size));
+  c.localvariables.entries[static_cast<size_t>(k)].symsize = size;
+  if (c.Nextlocalvariables > 8192) {
+    c.out.printf("ERROR: Too many  localvariables declared in procedure %s\n", name.c_str());
+    disperror(c);
+  }
+  // The frame grows downward from the last declared local: each address is
+  // the size of that local and of every local declared after it.
+  uint32_t sum = 0;
+  for (int j = c.localvariables.count; j >= 1; --j) {
+    symbolentry& e = c.localvariables.entries[static_cast<size_t>(j)];
+    sum += static_cast<uint32_t>(e.symsize);
+    e.symvalue = static_cast<int32_t>(sum);
+  }
+}
+
+void setconstant(Compiler& c, const std::string& name, int32_t value) {
+  if (findconstant(c, name) > 0) {
+    c.out.printf("ERROR: Redefined a constant or label %s\n", name.c_str());
+    disperror(c);
+    return;
+  }
+  int k = add(c, c.localconstants, name);
+  if (k > 0) c.localconstants.entries[static_cast<size_t>(k)].symvalue = value;
+}
+
+void setglobalconstant(Compiler& c, const std::string& name, int32_t value) {
+  int k = findglobalconstant(c, name);
+  if (k > 0) {
+    c.out.printf("ERROR: Redefined a global or label %s\n", name.c_str());
+    disperror(c);
+  } else {
+    k = add(c, c.globalconstants, name);
+    if (k == 0) return;
+    c.globalconstants.entries[static_cast<size_t>(k)].symvalue = value;
+  }
+  if (c.debug >= 2) {
+    const symbolentry& e = c.globalconstants.entries[static_cast<size_t>(k)];
+    c.out.printf("Set Global %d %s=%08x\n", c.globalconstants.count, e.symname.c_str(),
+                 static_cast<unsigned>(e.symvalue));
+  }
+}
+
+int32_t getglobalvariable(Compiler& c, const std::string& name) {
+  return get(c, c.globalvariables, name, "ERROR UNDEFINED Global variable %s\n");
+}
+int32_t getvariable(Compiler& c, const std::string& name) {
+  return get(c, c.localvariables, name, "ERROR UNDEFINED variable %s\n");
+}
+int32_t getconstant(Compiler& c, const std::string& name) {
+  return get(c, c.localconstants, name, "ERROR UNDEFINED constant %s\n");
+}
+int32_t getglobalconstant(Compiler& c, const std::string& name) {
+  return get(c, c.globalconstants, name, "ERROR UNDEFINED global %s\n");
+}
+
+void cleartable(symboltable& table) {
+  table.entries.resize(1);
+  table.count = 0;
+  table.index.clear();
+}

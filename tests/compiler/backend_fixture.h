@@ -1,0 +1,48 @@
+// A fresh compiler with a capturing console, and a way to feed one statement
+// straight to a handler without the reader.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "console.h"
+
+struct CompilerFixture {
+  Console console = Console::capturing();
+  std::unique_ptr<Compiler> compiler = std::make_unique<Compiler>(console);
+  Compiler& c = *compiler;
+
+  // Puts the fields (keyword first) and their references into the parameter
+  // list and starts the current record the way the reader does; returns n,
+  // the number of fields after the keyword.
+  int statement(const std::vector<std::string>& fields, const std::vector<int32_t>& refs = {},
+                int line = 1) {
+    std::string text;
+    for (const std::string& f : fields) text += (text.empty() ? "" : " ") + f;
+    c.ipline = text;
+    c.lineno = line;
+    c.isvariable.fill(0);
+    for (size_t k = 0; k < fields.size(); ++k) c.params[k] = fields[k];
+    for (size_t k = 0; k < refs.size(); ++k) c.isvariable[k] = refs[k];
+    if (c.commands.size() <= static_cast<size_t>(c.NCMDS)) {
+      c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
+    }
+    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS)];
+    r.cmdtext = text;
+    r.SRCLINE = line;
+    r.SRCFILE = c.filenameno;
+    return static_cast<int>(fields.size()) - 1;
+  }
+
+  const commandrecord& record(int i) const { return c.commands.at(static_cast<size_t>(i)); }
+  uint32_t word(int i, int w) const {
+    return static_cast<uint32_t>(record(i).vect.at(static_cast<size_t>(w)));
+  }
+  std::string output() {
+    std::string text = console.text();
+    console.clear();
+    return text;
+  }
+};

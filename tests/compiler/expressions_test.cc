@@ -1,0 +1,175 @@
+// Operator tokens, powers and left-to-right evaluation.
+#include "expressions.h"
+
+#include <gtest/gtest.h>
+
+#include "symbols.h"
+
+namespace {
+
+struct EvalCase {
+  const char* text;
+  int32_t value;
+  int errors;
+};
+
+TEST(Evaluate, LeftToRightWithoutPrecedence) {
+  const EvalCase cases[] = {
+      {"1 + 2 * 3", 9, 0},
+      {"1 + (2 * 3)", 7, 0},
+      {"-5", -5, 0},
+      {"* 3", 0, 0},
+      {"2 * - 3", -1, 0},
+      {"7 +", 7, 0},
+      {"", 0, 0},
+      {"1 2", 1, 1},
+      {"1 2 + 3", 4, 1},
+      {"5 >= 3", 1, 0},
+      {"3 >= 3", 1, 0},
+      {"3 >= 5", 0, 0},
+      {"5 <= 3", 0, 0},
+      {"3 > 2", 1, 0},
+      {"3 < 2", 0, 0},
+      {"2 == 2", 1, 0},
+      {"3 != 3", 0, 0},
+      {"-7 / 2", -3, 0},
+      {"-7 MOD 2", -1, 0},
+      {"7 MOD (-2)", 1, 0},
+      {"7 MOD -2", 5, 0},
+      {"1 << 32", 1, 0},
+      {"1 << 33", 2, 0},
+      {"-8 >> 1", -4, 0},
+      {"-1 >> 31", -1, 0},
+      {"0 SETB 31", INT32_MIN, 0},
+      {"0 SETB 32", 0, 0},
+      {"5 TSTB 32", 1, 0},
+      {"4 TSTB 2", 1, 0},
+      {"0 SETB (-1)", 1, 0},
+      {"7 CLRB 0", 6, 0},
+      {"5 INVB 1", 7, 0},
+      {"6 AND 3", 2, 0},
+      {"6 & 3", 2, 0},
+      {"6 OR 1", 7, 0},
+      {"6 | 1", 7, 0},
+      {"6 XOR 3", 5, 0},
+      {"6 ^ 3", 5, 0},
+      {"6 CMP 3", 5, 0},
+      {"2 ** 0", 1, 0},
+      {"2 ** (-1)", 1, 0},
+      {"2 ** 32", 0, 0},
+      {"0 ** 0", 1, 0},
+      {"3 ** 3", 27, 0},
+      {"4 / 2", 2, 0},
+      {"4/2", 42, 0},
+      {"2147483647 + 1", INT32_MIN, 0},
+      {"65536 * 65536", 0, 0},
+      {"ORIGIN", 5, 0},
+      {"ANDY", 0, 0},
+      {"A == B", 1, 0},
+      {"A==B", 1, 0},
+      {"10 + (1 + 2", 13, 0},
+      {"1 + 2)", 3, 0},
+      {"$X + 1", 0, 2},
+      {"1 + _X", 1, 2},
+      // An empty pair of parentheses supplies the previous operand again,
+      // and 0 when it comes first.
+      {"5 + ()", 10, 0},
+      {"()", 0, 0},
+      {"() + 4", 4, 0},
+      // Division faults are reported and give a defined value.
+      {"1 / 0", 0, 1},
+      {"5 MOD 0", 0, 1},
+      {"(0 - 2147483647 - 1) / (-1)", INT32_MIN, 1},
+      {"(0 - 2147483647 - 1) MOD (-1)", 0, 1},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", static_cast<int32_t>(0xCE3F0AD2u), 1},
+  };
+  for (const EvalCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    setglobalconstant(c, "IGIN", 5);
+    setglobalconstant(c, "Y", 9);
+    setglobalconstant(c, "A", 3);
+    setglobalconstant(c, "B", 3);
+    EXPECT_EQ(evaluate(c, k.text), k.value) << "expression [" << k.text << "]";
+    EXPECT_EQ(c.ERRCNT, k.errors) << "expression [" << k.text << "]\n" << console.text();
+  }
+}
+
+TEST(Evaluate, MessagesAndTraces) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  c.ipline = "SET X ($X + 1)";
+  c.lineno = 3;
+  evaluate(c, "$X + 1");
+  EXPECT_EQ(console.text(),
+            "ERROR: Illegal operator $X +\nLine 3 : SET X ($X + 1)\n"
+            "ERROR: Illegal Equation $X + 1\nLine 3 : SET X ($X + 1)\n");
+  console.clear();
+  evaluate(c, "1 2");
+  EXPECT_EQ(console.text(),
+            "ERROR: Illegal Equation Operator or not implemented 1 2\nLine 3 : SET X ($X + 1)\n");
+
+  console.clear();
+  c.evaldebug = 1;
+  evaluate(c, "(1 + 2) * 3");
+  EXPECT_EQ(console.text(),
+            "Evaluation 1 + 2 returned 00000003 \nEvaluation (1 + 2) * 3 returned 00000009 \n");
+  console.clear();
+  evaluate(c, "0 - 1");
+  EXPECT_EQ(console.text(), "Evaluation 0 - 1 returned ffffffff \n");
+
+  console.clear();
+  c.evaldebug = 0;
+  c.debug = 5;
+  evaluate(c, "2");
+  EXPECT_EQ(console.text(), "Evaluating string 2\nEvaluation 2 returned 00000002 \n");
+  console.clear();
+  c.debug = 1;
+  evaluate(c, "2");
+  EXPECT_EQ(console.text(), "");
+}
+
+TEST(ToOperator, TableOrderAndLengths) {
+  struct OperatorCase {
+    const char* text;
+    int code;
+    int length;
+  };
+  const OperatorCase cases[] = {
+      {"+1", OP_ADD, 1},   {"-", OP_SUB, 1},     {"^", OP_XOR, 1},     {"&", OP_AND, 1},
+      {"|", OP_OR, 1},     {">>", OP_SHR, 2},    {"<<", OP_SHL, 2},    {"==", OP_EQ, 2},
+      {"!=", OP_NEQ, 2},   {">=", OP_GRE, 2},    {"<=", OP_LSE, 2},    {"**", OP_POW, 2},
+      {"*", OP_MULT, 1},   {"/", OP_DIV, 1},     {"> 1", OP_GR, 1},    {"<", OP_LS, 1},
+      {"AND", OP_AND, 3},  {"ORIGIN", OP_OR, 2}, {"XOR", OP_XOR, 3},   {"CMP", OP_CMP, 3},
+      {"MOD", OP_MOD, 3},  {"SETB", OP_SETB, 4}, {"CLRB", OP_CLRB, 4}, {"INVB", OP_INVB, 4},
+      {"TSTB", OP_TSTB, 4}, {"and", 0, 0},       {"=", 0, 0},          {"!", 0, 0},
+      {"", 0, 0},
+  };
+  for (const OperatorCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    int length = -1;
+    EXPECT_EQ(to_operator(c, k.text, length, 1), k.code) << k.text;
+    EXPECT_EQ(length, k.length) << k.text;
+    EXPECT_EQ(console.text(), "");
+  }
+  Console console = Console::capturing();
+  Compiler c(console);
+  int length = -1;
+  EXPECT_EQ(to_operator(c, "=X", length, 0), 0);
+  EXPECT_EQ(console.text(), "ERROR: Illegal operator =X\nLine 0 : \n");
+  EXPECT_EQ(c.ERRCNT, 1);
+}
+
+TEST(Powfunc, WrapsAndTreatsNonPositiveExponentsAsZero) {
+  EXPECT_EQ(powfunc(2, 10), 1024);
+  EXPECT_EQ(powfunc(2, 31), INT32_MIN);
+  EXPECT_EQ(powfunc(2, 32), 0);
+  EXPECT_EQ(powfunc(2, -1), 1);
+  EXPECT_EQ(powfunc(0, 0), 1);
+  EXPECT_EQ(powfunc(-3, 3), -27);
+  EXPECT_EQ(powfunc(3, 21), static_cast<int32_t>(10460353203ULL & 0xFFFFFFFFULL));
+  EXPECT_EQ(powfunc(-1, 2147483647), -1);
+}
+
+}  // namespace

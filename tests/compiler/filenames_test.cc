@@ -1,0 +1,102 @@
+// The file-name records appended after reading and the line-field split.
+#include <gtest/gtest.h>
+
+#include "backend_fixture.h"
+#include "filenames.h"
+
+namespace {
+
+struct FilenamesTest : CompilerFixture, ::testing::Test {};
+
+TEST_F(FilenamesTest, SplitByNumberOfFiles) {
+  const struct {
+    int files, filemult, maxlineno;
+  } rows[] = {
+      {0, 0, 65536},     {1, 0, 65536},     {2, 32768, 32768}, {3, 32768, 32768},
+      {4, 16384, 16384}, {7, 16384, 16384}, {8, 8192, 8192},   {15, 8192, 8192},
+      {16, 4096, 4096},  {31, 4096, 4096},  {32, 2048, 2048},  {63, 2048, 2048},
+      {64, 1024, 1024},  {80, 1024, 1024},
+  };
+  for (const auto& row : rows) {
+    CompilerFixture f;
+    for (int i = 0; i < row.files; ++i) storefilename(f.c, "f" + std::to_string(i));
+    insertfilenames(f.c);
+    EXPECT_EQ(f.c.filemult, row.filemult) << row.files << " files";
+    EXPECT_EQ(f.c.maxlineno, row.maxlineno) << row.files << " files";
+    EXPECT_EQ(f.c.NCMDS, row.files + 1);
+  }
+}
+
+TEST_F(FilenamesTest, LabelAndRecords) {
+  statement({"CONSTANT", "A", "1"}, {}, 12);  // the last statement emitted nothing
+  storefilename(c, "test.bfm");   // 8 characters
+  storefilename(c, "inc/a.bfm");  // 9 characters
+  insertfilenames(c);
+  EXPECT_EQ(c.st, 2);
+  EXPECT_EQ(c.procname, "NULL");
+  ASSERT_EQ(c.NCMDS, 3);
+  // The label takes the slot the last statement left.
+  EXPECT_EQ(record(0).labelname, "__label_NULL_FILENAMES");
+  EXPECT_EQ(record(0).CMD, C_LABEL);
+  EXPECT_EQ(record(0).LEN, 0);
+  EXPECT_EQ(record(0).cmdtext, "CONSTANT A 1");
+  EXPECT_EQ(record(0).SRCLINE, 12);
+
+  EXPECT_EQ(record(1).CMD, C_FILEN);
+  EXPECT_EQ(record(1).LEN, 4);
+  EXPECT_EQ(word(1, 1), 0x00080000u);
+  EXPECT_EQ(word(1, 2), 0x74657374u);  // test
+  EXPECT_EQ(word(1, 3), 0x2e62666du);  // .bfm
+  EXPECT_EQ(record(1).SRCLINE, 0);
+  EXPECT_EQ(record(1).cmdtext, "");
+
+  EXPECT_EQ(record(2).LEN, 5);
+  EXPECT_EQ(word(2, 1), 0x00090000u);
+  EXPECT_EQ(word(2, 4), 0x6d000000u);
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(FilenamesTest, DebugLinesAndPercentWarning) {
+  c.debug = 2;
+  c.ipline = "RETURN";
+  c.lineno = 9;
+  storefilename(c, "a%b.bfm");
+  insertfilenames(c);
+  EXPECT_EQ(output(),
+            "  Adding 1 Filenames\n"
+            "WARNING: No of % signs does not match supplied parameters\n"
+            "Line 9 : RETURN\n"
+            "   filemult 0 maxline 65536\n");
+  EXPECT_EQ(c.WARNCNT, 1);
+  EXPECT_EQ(c.ERRCNT, 0);
+}
+
+TEST_F(FilenamesTest, LineField) {
+  c.filemult = 32768;
+  c.maxlineno = 32768;
+  commandrecord r;
+  r.SRCFILE = 1;
+  r.SRCLINE = 20;
+  EXPECT_EQ(linefield(c, r), 32788u);
+  r.SRCFILE = 2;
+  EXPECT_EQ(linefield(c, r) & 0xffff, 20u);
+  r.SRCLINE = 32768;
+  EXPECT_EQ(linefield(c, r) & 0xffff, 0u);
+}
+
+TEST_F(FilenamesTest, FullCommandTable) {
+  c.NCMDS = MAXCMDS - 1;
+  c.lineno = 3;
+  c.ipline = "NOP";
+  storefilename(c, "a.bfm");
+  storefilename(c, "b.bfm");
+  insertfilenames(c);
+  EXPECT_EQ(c.NCMDS, MAXCMDS);
+  EXPECT_EQ(output(),
+            "ERROR: Too many commands (more than 16000)\n"
+            "Line 3 : NOP\n");
+  EXPECT_EQ(c.ERRCNT, 1);
+  EXPECT_EQ(c.filemult, 32768);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Line cleaning, field ends and separators, and reading single fields.
+#include "lexer.h"
+
+#include <gtest/gtest.h>
+
+#include "parameters.h"
+
+namespace {
+
+struct CleanCase {
+  const char* line;
+  const char* cleaned;
+};
+
+TEST(Cleanline, BlockModeTable) {
+  const CleanCase cases[] = {
+      {"WRITE W 0x10 0x20 ! comment", "WRITE W 0x10 0x20  "},
+      {"WRITE W 0x10!x", "WRITE W 0x10!x "},
+      {"A !=B", "A !=B "},
+      {"A !\tB", "A ! B "},
+      {"#DEFINE X #10", "#DEFINE X  "},
+      {"#DEFINE X 0x10 # c", "#DEFINE X 0x10  "},
+      {"A--B", "A "},
+      {"A//B", "A "},
+      {" \t \t", ""},
+      {"\x80\xff  \x90", ""},
+      {"A /* x */ B", "A         B "},
+      {"A */ B", "A    B "},
+      {"A /**/ B", "A      B "},
+      {"NOP\r\n", "NOP "},
+      {"NOP \r", "NOP "},
+      {"X !", "X  "},
+      {"X#Y#Z", "X#Y "},
+      {"", ""},
+  };
+  for (const CleanCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    std::string text = k.line;
+    cleanline(c, text, 1);
+    EXPECT_EQ(text, k.cleaned) << "line [" << k.line << "]";
+    EXPECT_EQ(c.commentblk, 0) << "line [" << k.line << "]";
+    EXPECT_EQ(console.text(), "");
+  }
+}
+
+TEST(Cleanline, BlockCommentSpansLinesAndStaysOpenBehindALineComment) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  std::string first = "A /* x";
+  cleanline(c, first, 1);
+  EXPECT_EQ(first, "A      ");
+  EXPECT_EQ(c.commentblk, 1);
+  std::string second = "more */ B";
+  cleanline(c, second, 1);
+  EXPECT_EQ(second, "        B ");
+  EXPECT_EQ(c.commentblk, 0);
+
+  std::string cut = "A /* -- */ B";
+  cleanline(c, cut, 1);
+  EXPECT_EQ(cut, "A     ");
+  EXPECT_EQ(c.commentblk, 1);
+  std::string inside = "WRITE W 1 2";
+  cleanline(c, inside, 1);
+  EXPECT_EQ(inside, "");
+  EXPECT_EQ(c.commentblk, 1);
+  // Slash, asterisk, slash opens a block comment and does not close it.
+  c.commentblk = 0;
+  std::string open = "A /*/ B";
+  cleanline(c, open, 1);
+  EXPECT_EQ(open, "A       ");
+  EXPECT_EQ(c.commentblk, 1);
+}
+
+TEST(Cleanline, LineModeKeepsBlockCommentsAndItsState) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  c.commentblk = 1;
+  std::string text = "A /* x */ B  ";
+  cleanline(c, text, 0);
+  EXPECT_EQ(text, "A /* x */ B ");
+  EXPECT_EQ(c.commentblk, 1);
+  std::string comment = "A -- B";
+  cleanline(c, comment, 0);
+  EXPECT_EQ(comment, "A  ");
+}
+
+TEST(CharacterClasses, BytesAbove0x7fCountAsBlanks) {
+  EXPECT_EQ(terminator('\x80', 'A'), 1);
+  EXPECT_EQ(terminator('\xff', 'A'), 1);
+  EXPECT_EQ(realterminator('\x80'), 1);
+  EXPECT_EQ(realterminator('\t'), 1);
+  for (char ch : std::string(":,()\";{}-+ ")) EXPECT_EQ(terminator(ch, 'A'), 1) << ch;
+  for (char ch : std::string("0.&|^%$#!<>[]_/")) EXPECT_EQ(terminator(ch, 'A'), 0) << ch;
+  for (char ch : std::string(":(){}-+=*")) EXPECT_EQ(realterminator(ch), 0) << ch;
+  for (char ch : std::string(",\";")) EXPECT_EQ(realterminator(ch), 1) << ch;
+  EXPECT_EQ(terminator('\0', 'A'), 1);
+  EXPECT_EQ(realterminator('\0'), 1);
+  // A letter ends a field only right after an operator character.
+  for (char prev : std::string("-+*=><!")) EXPECT_EQ(terminator('b', prev), 1) << prev;
+  EXPECT_EQ(terminator('B', '/'), 0);
+  EXPECT_EQ(terminator('=', 'A'), 1);
+  for (char prev : std::string("=!><")) EXPECT_EQ(terminator('=', prev), 0) << prev;
+  EXPECT_EQ(terminator('*', 'A'), 1);
+  EXPECT_EQ(terminator('*', '*'), 0);
+}
+
+struct FieldCase {
+  const char* text;
+  const char* field;
+  int kind;
+  int endpos;
+};
+
+TEST(Getfield, KindsAndEndPositions) {
+  const FieldCase cases[] = {
+      {"(A+(B*2)) X", "A+(B*2)", FIELD_PARENTHESISED, 9},
+      {"(1 + (2 ", "1 + (2 ", FIELD_PARENTHESISED, 8},
+      {"(a)b", "A", FIELD_PARENTHESISED, 3},
+      {"\"abc\"def ", "abcDEF", FIELD_QUOTED, 8},
+      {"\"Hello, World\" X", "Hello, World", FIELD_QUOTED, 14},
+      {"\"\" ", " ", FIELD_QUOTED, 3},
+      {"\"(x)\" ", "(x)", FIELD_QUOTED, 5},
+      {"\"ab c ", "ab c ", FIELD_QUOTED, 6},
+      {"write w", "WRITE", FIELD_PLAIN, 5},
+      {"-A", "-", FIELD_PLAIN, 1},
+      {"==B", "==", FIELD_PLAIN, 2},
+      {"", "", FIELD_PLAIN, 0},
+  };
+  for (const FieldCase& k : cases) {
+    std::string field;
+    int pos = 0;
+    int kind = getfield(k.text, field, pos);
+    EXPECT_EQ(field, k.field) << "text [" << k.text << "]";
+    EXPECT_EQ(kind, k.kind) << "text [" << k.text << "]";
+    EXPECT_EQ(pos, k.endpos) << "text [" << k.text << "]";
+  }
+}
+
+struct SplitCase {
+  const char* statement;
+  std::vector<std::string> fields;
+};
+
+TEST(Fields, StatementsSplitAsCleaned) {
+  const SplitCase cases[] = {
+      {"IF A == 5 ", {"IF", "A", "==", "5"}},
+      {"IF A==5 ", {"IF", "A", "==5"}},
+      {"IF A==B ", {"IF", "A", "==", "B"}},
+      {"SET X A+1 ", {"SET", "X", "A", "+1"}},
+      {"SET X -A ", {"SET", "X", "-", "A"}},
+      {"SET X 2*X ", {"SET", "X", "2", "*", "X"}},
+      {"SET X 2**3 ", {"SET", "X", "2", "**3"}},
+      {"IF A<B ", {"IF", "A<", "B"}},
+      {"IF A<=5 ", {"IF", "A<=5"}},
+      {"X:Y ", {"X", ":Y"}},
+      {"write w ", {"WRITE", "W"}},
+      {"A/B A&B A^B A|B ", {"A/B", "A&B", "A^B", "A|B"}},
+      {"WRITE W 1 2 ; X ", {"WRITE", "W", "1", "2"}},
+      {"WRITE W 1 2; X ", {"WRITE", "W", "1", "2", "X"}},
+      {"A, B ", {"A", "B"}},
+      {"A ,B ", {"A", ",B"}},
+      {"A,,B ", {"A", ",B"}},
+      {"PRINT X\"hello\" ", {"PRINT", "X", "HELLO"}},
+      {"PRINT \"abc\"def ", {"PRINT", "abcDEF"}},
+      {"PRINT \"\" ", {"PRINT", " "}},
+      {"SET X (2+3) ", {"SET", "X", "5"}},
+      {"SET X (0-5) ", {"SET", "X", "-5"}},
+      {"  ; X ", {}},
+  };
+  for (const SplitCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    int pos = 0;
+    int count = readparameters(c, k.statement, pos);
+    std::vector<std::string> got(c.params.begin(), c.params.begin() + count);
+    EXPECT_EQ(got, k.fields) << "statement [" << k.statement << "]";
+    EXPECT_EQ(c.ERRCNT, 0) << "statement [" << k.statement << "]";
+  }
+}
+
+}  // namespace

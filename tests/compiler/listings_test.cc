@@ -1,0 +1,79 @@
+// The symbol listing, the internal database listing and DUMP.
+#include <gtest/gtest.h>
+
+#include "backend_fixture.h"
+#include "listings.h"
+#include "symbols.h"
+
+namespace {
+
+struct ListingsTest : CompilerFixture, ::testing::Test {};
+
+TEST_F(ListingsTest, GlobalValuesByMode) {
+  setglobalconstant(c, "__call_MAIN", 5);
+  setglobalconstant(c, "MINUS", -1);
+  setglobalconstant(c, "__calx", 1);
+  setglobalconstant(c, "__CALIBRATE", 2);
+  setglobalconstant(c, "__label_NULL_FILENAMES", 9);
+  const std::string all =
+      "\nGlobal Values\n__call_MAIN = 0x00000005\nMINUS = 0xffffffff\n__calx = 0x00000001\n"
+      "__CALIBRATE = 0x00000002\n__label_NULL_FILENAMES = 0x00000009\n";
+  output();
+  writeglobalconstants(c, 0);
+  EXPECT_EQ(output(), all);
+  writeglobalconstants(c, 1);
+  EXPECT_EQ(output(), all);
+  writeglobalconstants(c, 2);
+  EXPECT_EQ(output(),
+            "\nGlobal Values\n__call_MAIN = 0x00000005\n__calx = 0x00000001\n"
+            "__label_NULL_FILENAMES = 0x00000009\n");
+}
+
+TEST_F(ListingsTest, InternalDatabase) {
+  c.commands.resize(3);
+  c.NCMDS = 3;
+  commandrecord& a = c.commands[0];
+  a.SRCLINE = 12;
+  a.cmdtext = "WRITE W 1 2";
+  a.IA = 5;
+  a.LEN = 3;
+  a.CMD = 4;
+  a.PARA = 2;
+  a.vect[0] = 0x000c0204;
+  a.vect[1] = 1;
+  a.vect[2] = -2;
+  commandrecord& b = c.commands[1];
+  b.SRCLINE = 13;
+  b.cmdtext = "LABEL L";
+  b.IA = 8;
+  b.CMD = 128;
+  commandrecord& d = c.commands[2];
+  d.IA = 1000;
+  d.LEN = 1;
+  d.CMD = 152;
+  d.vect[0] = 0x98;
+  writedebug(c);
+  EXPECT_EQ(output(),
+            "Internal Database\n"
+            "12:WRITE W 1 2\n"
+            "  IA 005 LEN 03 CMD 004 PARA 02 \n"
+            "  05: 000c0204 00000001 fffffffe\n"
+            "13:LABEL L\n"
+            "  IA 008 LEN 00 CMD 128 PARA 00 \n"
+            "  08: No vectors required\n"
+            "0:\n"
+            "  IA 1000 LEN 01 CMD 152 PARA 00 \n"
+            "  3e8: 00000098\n");
+}
+
+TEST_F(ListingsTest, DumpShowsTheLocalsInDeclarationOrder) {
+  dump(c);
+  EXPECT_EQ(output(), "  localvariables 0\n");
+  createvariable(c, "X", 1);
+  createvariable(c, "A", 1);
+  createvariable(c, "B", 4);
+  dump(c);
+  EXPECT_EQ(output(), "  localvariables 3\n X=6\n A=5\n B=4\n");
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The vector file and the C header, written into a scratch directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "backend_fixture.h"
+#include "output.h"
+#include "symbols.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct OutputTest : CompilerFixture, ::testing::Test {
+  fs::path dir;
+  OutputTest() {
+    dir = fs::temp_directory_path() /
+          ("vorlisk_output_" + std::string(::testing::UnitTest::GetInstance()
+                                               ->current_test_info()
+                                               ->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~OutputTest() override { fs::remove_all(dir); }
+
+  std::string path(const char* name) const { return (dir / name).string(); }
+  static std::string read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  commandrecord& add(int len) {
+    c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
+    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
+    r.LEN = len;
+    return r;
+  }
+};
+
+TEST_F(OutputTest, GoodFile) {
+  commandrecord& a = add(2);
+  a.vect[0] = -1;  // ffffffff and 00000001 add nothing to the checksum
+  a.vect[1] = 1;
+  add(0);
+  commandrecord& b = add(1);
+  b.vect[0] = 0x98;
+  setglobalconstant(c, "__call_MAIN", 5);
+  setglobalconstant(c, "__label_NULL_FILENAMES", 7);
+  c.NextGlobalvariables = 3;
+  c.NVECTS = 8;
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")),
+            "00160017\n00000005\n00000007\n00000003\n00000008\n"
+            "ffffffff\n00000001\n00000098\n");
+  EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") +
+                          "\n   Commands Generated 3\n   Vectors Generated 8\n"
+                          "   Vector CheckSum 00000098\n");
+  EXPECT_EQ(c.ERRCNT, 0);
+  EXPECT_FALSE(fs::exists(path("t.vec.tmp")));
+}
+
+TEST_F(OutputTest, ErrorBody) {
+  add(2).vect[1] = 7;
+  setglobalconstant(c, "__call_MAIN", 5);
+  setglobalconstant(c, "__label_NULL_FILENAMES", 7);
+  c.NVECTS = 7;
+  c.ERRCNT = 1;
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")),
+            "00160017\n00000000\n00000007\n00000000\n00000007\n000000ff\n");
+  EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") + "\n");
+}
+
+TEST_F(OutputTest, MissingMain) {
+  setglobalconstant(c, "__label_NULL_FILENAMES", 5);
+  c.NVECTS = 5;
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")),
+            "00160017\n00000000\n00000005\n00000000\n00000005\n000000ff\n");
+  EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") + "\nERROR: cannot find main");
+  EXPECT_EQ(c.ERRCNT, 1);
+}
+
+TEST_F(OutputTest, UnwritableVectorFileKeepsTheOldOne) {
+  setglobalconstant(c, "__call_MAIN", 5);
+  setglobalconstant(c, "__label_NULL_FILENAMES", 5);
+  std::ofstream(path("t.vec")) << "good\n";
+  fs::create_directory(path("t.vec.tmp"));  // the temporary file cannot be made
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")), "good\n");
+  EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") +
+                          "\nERROR: Cannot write vector file " + path("t.vec") + "\n");
+  EXPECT_EQ(c.ERRCNT, 1);
+
+  writevectors(c, path("missing/t.vec"));
+  EXPECT_EQ(c.ERRCNT, 2);
+}
+
+TEST_F(OutputTest, ReplacesAnExistingFile) {
+  setglobalconstant(c, "__call_MAIN", 5);
+  setglobalconstant(c, "__label_NULL_FILENAMES", 5);
+  c.NVECTS = 5;
+  std::ofstream(path("t.vec")) << "old contents that are longer\n";
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
+}
+
+TEST_F(OutputTest, CHeaderSelectsProcedureAndLabelNames) {
+  const char* names[] = {"__call_MAIN", "CONST", "__looplabel0", "__call_SUB", "__label_SUB_L",
+                         "__cal",       "__ca",  "__labe",       "TAB",        "__label_NULL_FILENAMES"};
+  int value = 5;
+  for (const char* name : names) setglobalconstant(c, name, value++);
+  setglobalconstant(c, "__callneg", -1);
+  writecheader(c, path("t.h"));
+  EXPECT_EQ(read(path("t.h")),
+            "#define __call_MAIN 0x00000005\n"
+            "#define __call_SUB 0x00000008\n"
+            "#define __label_SUB_L 0x00000009\n"
+            "#define __cal 0x0000000a\n"
+            "#define __label_NULL_FILENAMES 0x0000000e\n"
+            "#define __callneg 0xffffffff\n");
+  EXPECT_EQ(output(), "  Writing C Header File " + path("t.h") + "\n");
+
+  writecheader(c, path("missing/t.h"));
+  EXPECT_EQ(output(), "  Writing C Header File " + path("missing/t.h") +
+                          "\nERROR: Cannot write C header file " + path("missing/t.h") + "\n");
+  EXPECT_EQ(c.ERRCNT, 1);
+}
+
+}  // namespace

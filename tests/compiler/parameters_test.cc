@@ -1,0 +1,156 @@
+// Variable references of fields: locals, globals, $-variables and arrays.
+#include "parameters.h"
+
+#include <gtest/gtest.h>
+
+#include "symbols.h"
+
+namespace {
+
+struct RefCase {
+  const char* field;
+  int32_t ref;
+  const char* messages;
+};
+
+// Global G at 0 and A at 10; local A at frame address 5 and I at 2.
+void declare(Compiler& c) {
+  createglobalvariable(c, "G", 10);
+  createglobalvariable(c, "A", 1);
+  createvariable(c, "A", 3);
+  createvariable(c, "I", 2);
+  setconstant(c, "NEG", -1);
+}
+
+int32_t refof(Compiler& c, const std::string& field) {
+  int pos = 0;
+  std::string statement = "X " + field + " ";
+  int count = readparameters(c, statement, pos);
+  EXPECT_EQ(count, 2) << statement;
+  return c.isvariable[1];
+}
+
+TEST(References, InsideAProcedure) {
+  const RefCase cases[] = {
+      {"G", 0x2000, ""},
+      {"A", 0x4005, ""},
+      {"G[3]", 0x3A000, ""},
+      {"G[I]", 0x4002A000, ""},
+      {"A[3]", 0x3C005, ""},
+      {"G[]", 0x2000, ""},
+      {"G[1][2]", 0xCA000, ""},
+      {"\"G[ 1 ]\"", 0x1A000, ""},  // blanks in brackets only within quotes
+      {"G[$TIME]", 0x6002A000, ""},
+      {"G[9000]", 0x2328A000, "ERROR: Max Array index allowed is 8192 \n"},
+      {"X", 0, ""},
+      {"5", 0, ""},
+      {"$TIME", 0x6002, ""},
+      {"$RETVALUE", 0x6001, ""},
+      {"$LASTCYCLES", 0x6008, ""},
+      {"$ARGVALUE3", 0x6103, ""},
+      {"$RAND", 0x6220, ""},
+      {"$RANDSET", 0x6320, ""},
+      {"$RANDRESET", 0x6420, ""},
+      {"$RAND5", 0x6205, ""},
+      {"$RANDRESET7", 0x6407, ""},
+      {"$RANDSET2", 0x6302, ""},
+      {"$ARGVALUE", 0x6100, "ERROR: No Parameter Supplied\n"},
+      {"$FOO", 4, "ERROR: Illegal $ Variable $FOO \n"},
+      {"$RANDOM", 0x6200, "ERROR: Symbol OM not defined \n"},
+      {"$TIME[1]", 0x18004, "ERROR: Illegal $ Variable $TIME[1] \n"},
+      {"X[$FOO]", 0, "ERROR: Illegal $ Variable $FOO \n"},
+      // Numbers outside the code byte, and negative constant indexes, are
+      // reported and replaced by 0.
+      {"$RAND256", 0x6200, "ERROR: $ Variable number 256 out of range 0 to 255 $RAND256\n"},
+      {"$ARGVALUE255", 0x61FF, ""},
+      {"G[NEG]", 0xA000, "ERROR: Negative array index -1\n"},
+  };
+  for (const RefCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    declare(c);
+    c.st = 2;
+    EXPECT_EQ(refof(c, k.field), k.ref) << "field [" << k.field << "]";
+    std::string expected = k.messages;
+    if (!expected.empty()) expected += "Line 0 : \n";
+    EXPECT_EQ(console.text(), expected) << "field [" << k.field << "]";
+  }
+}
+
+TEST(References, OutsideAProcedureAnIndexIsDropped) {
+  const RefCase cases[] = {
+      {"G[3]", 0x2000, ""},
+      {"G[I]", 0x2000, ""},
+      {"G[9000]", 0x2000, "ERROR: Max Array index allowed is 8192 \n"},
+  };
+  for (const RefCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    createglobalvariable(c, "G", 1);
+    createglobalvariable(c, "I", 1);
+    EXPECT_EQ(refof(c, k.field), k.ref) << "field [" << k.field << "]";
+    std::string expected = k.messages;
+    if (!expected.empty()) expected += "Line 0 : \n";
+    EXPECT_EQ(console.text(), expected) << "field [" << k.field << "]";
+  }
+}
+
+TEST(References, EveryFieldIsLookedUpAndUnusedSlotsAreCleared) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  declare(c);
+  c.st = 2;
+  c.isvariable.fill(77);
+  int pos = 0;
+  // "+" ends a plain field, so A[I and +1] are two fields.
+  int count = readparameters(c, "SET A[I+1] 5 ", pos);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(c.params[1], "A[I");
+  EXPECT_EQ(c.params[2], "+1]");
+  EXPECT_EQ(c.isvariable[0], 0);
+  EXPECT_EQ(c.isvariable[1], static_cast<int32_t>(0x4002C005));
+  EXPECT_EQ(c.isvariable[2], 0);
+  EXPECT_EQ(c.isvariable[3], 0);
+  EXPECT_EQ(c.isvariable[259], 0);
+
+  pos = 0;
+  count = readparameters(c, "PRINT \"$X\" ", pos);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(c.isvariable[1], 4);
+  EXPECT_EQ(console.text(), "ERROR: Illegal $ Variable $X \nLine 0 : \n");
+}
+
+TEST(References, AFrameAddressOf8192IsReported) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  c.st = 2;
+  createvariable(c, "BIG", 8192);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(refof(c, "BIG"), 0x4000);
+  EXPECT_EQ(console.text(), "ERROR: Address 8192 of variable BIG does not fit a reference\nLine 0 : \n");
+}
+
+TEST(Fields, CountAndLengthLimits) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  std::string statement = "K";
+  for (int k = 1; k < 261; ++k) statement += " F";
+  int pos = 0;
+  EXPECT_EQ(readparameters(c, statement, pos), 260);
+  EXPECT_EQ(console.text(), "ERROR: More than 260 fields in a statement\nLine 0 : \n");
+
+  console.clear();
+  statement = "K " + std::string(256, 'F') + " X";
+  pos = 0;
+  EXPECT_EQ(readparameters(c, statement, pos), 3);
+  EXPECT_EQ(console.text(), "ERROR: Field longer than 255 characters\nLine 0 : \n");
+  EXPECT_EQ(c.params[1].size(), 255u);
+
+  console.clear();
+  statement = "K " + std::string(255, 'F') + " X";
+  pos = 0;
+  EXPECT_EQ(readparameters(c, statement, pos), 3);
+  EXPECT_EQ(console.text(), "");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// enumerate, assign and checking on hand-built records.
+#include <gtest/gtest.h>
+
+#include "backend_fixture.h"
+#include "passes.h"
+#include "symbols.h"
+
+namespace {
+
+struct PassesTest : CompilerFixture, ::testing::Test {
+  PassesTest() {
+    c.filemult = 0;
+    c.maxlineno = 65536;
+  }
+  // Appends a record the way a handler leaves it.
+  commandrecord& add(int cmd, int len, const std::string& label = "", int line = 1,
+                     const std::string& text = "") {
+    c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
+    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
+    r.CMD = cmd;
+    r.LEN = len;
+    r.labelname = label;
+    r.SRCLINE = line;
+    r.cmdtext = text;
+    return r;
+  }
+  void passes() {
+    enumerate(c);
+    assign(c);
+    checking(c);
+  }
+  int32_t value(const std::string& name) {
+    int i = findglobalconstant(c, name);
+    EXPECT_GT(i, 0) << name;
+    return i > 0 ? c.globalconstants.entries[static_cast<size_t>(i)].symvalue : -1;
+  }
+};
+
+TEST_F(PassesTest, AddressesAndLabels) {
+  add(C_WRITE, 2, "FIRST");
+  add(C_LABEL, 0, "SECOND");
+  add(C_WRITE, 3);
+  add(C_LABEL, 0, "LAST");
+  passes();
+  EXPECT_EQ(record(0).IA, 5);
+  EXPECT_EQ(record(1).IA, 7);
+  EXPECT_EQ(record(2).IA, 7);
+  EXPECT_EQ(record(3).IA, 10);
+  EXPECT_EQ(c.NVECTS, 10);
+  EXPECT_EQ(value("FIRST"), 5);
+  EXPECT_EQ(value("SECOND"), 7);
+  EXPECT_EQ(value("LAST"), 10);
+  EXPECT_EQ(output(), "  Enumerating\n  Assigning\n  Checking\n   Checking Complete\n");
+}
+
+TEST_F(PassesTest, DebugLines) {
+  c.debug = 2;
+  add(C_LABEL, 0, "L");
+  commandrecord& r = add(C_JMP, 2);
+  r.FIXUP = 1;
+  r.fixupname = "L";
+  passes();
+  EXPECT_EQ(output(),
+            "  Enumerating\n"
+            "Set Global 1 L=00000005\n"
+            "Enumerated Label L 5\n"
+            "   Enumerated 1 labels\n"
+            "  Assigning\n"
+            "   Assigned 1 values\n"
+            "  Checking\n"
+            "   Checking Complete\n");
+}
+
+TEST_F(PassesTest, CommandWord) {
+  struct Row {
+    int file, line, filemult, maxlineno, cmd, para;
+    uint32_t word;
+  } rows[] = {
+      {0, 10, 0, 65536, 4, 3, 0x000a0304},
+      {0, 65535, 0, 65536, 4, 0, 0xffff0004},
+      {0, 65536, 0, 65536, 4, 0, 0x00000004},  // the line is dropped, not cut
+      {0, 70000, 0, 65536, 4, 0, 0x00000004},
+      {1, 20, 32768, 32768, 8, 0, 0x80140008},
+      {2, 20, 32768, 32768, 8, 0, 0x00140008},  // 65536 falls off the field
+      {1, 32768, 32768, 32768, 8, 0, 0x80000008},
+      {3, 5, 16384, 16384, 150, 0x81, 0xc0058196},
+  };
+  for (const Row& row : rows) {
+    c.NCMDS = 0;
+    commandrecord& r = add(row.cmd, 1, "", row.line);
+    r.SRCFILE = row.file;
+    r.PARA = row.para;
+    c.filemult = row.filemult;
+    c.maxlineno = row.maxlineno;
+    assign(c);
+    EXPECT_EQ(word(0, 0), row.word) << "file " << row.file << " line " << row.line;
+  }
+}
+
+TEST_F(PassesTest, FixupsAndTheirReports) {
+  add(C_LABEL, 0, "__label_P_L");
+  commandrecord& jump = add(C_JMP, 2, "", 3, "JUMP L");
+  jump.FIXUP = 1;
+  jump.fixupname = "__label_P_L";
+  commandrecord& lost = add(C_JMP, 2, "", 4, "JUMP M");
+  lost.FIXUP = 1;
+  lost.fixupname = "__label_P_M";
+  lost.vect[1] = 99;
+  enumerate(c);
+  c.ipline = "last statement";
+  output();
+  assign(c);
+  EXPECT_EQ(word(1, 1), 5u);
+  EXPECT_EQ(word(2, 1), 99u);
+  EXPECT_EQ(word(2, 0), 0x00040000u + C_JMP);  // word 0 is built before the fix-up
+  EXPECT_EQ(output(),
+            "  Assigning\n"
+            "ERROR:failed to find symbol __label_P_M \n"
+            "4 JUMP M\n"
+            "Line 4 : JUMP M\n");
+  EXPECT_EQ(c.ERRCNT, 1);
+}
+
+TEST_F(PassesTest, FixupFindsAScriptConstantToo) {
+  setglobalconstant(c, "BASE", 0x1000);
+  commandrecord& r = add(C_WRTT, 6);
+  r.FIXUP = 3;
+  r.fixupname = "BASE";
+  passes();
+  EXPECT_EQ(word(0, 3), 0x1000u);
+}
+
+TEST_F(PassesTest, CallParameterCounts) {
+  commandrecord& p = add(C_PROC, 0, "__call_P", 1, "PROCEDURE P A B");
+  p.NPARAMS = 3;
+  add(C_RET, 2);
+  add(C_PROC, 0, "__call_MAIN", 5, "PROCEDURE MAIN").NPARAMS = 1;
+  commandrecord& good = add(C_CALLP, 5, "", 6, "CALL P 1 2");
+  good.NPARAMS = 3;
+  good.FIXUP = 1;
+  good.fixupname = "__call_P";
+  commandrecord& bad = add(C_CALL, 2, "", 7, "CALL P");
+  bad.NPARAMS = 1;
+  bad.FIXUP = 1;
+  bad.fixupname = "__call_P";
+  commandrecord& missing = add(C_CALL, 2, "", 8, "CALL Q");
+  missing.NPARAMS = 1;
+  missing.FIXUP = 1;
+  missing.fixupname = "__call_Q";
+  add(C_RET, 2);
+  passes();
+  EXPECT_EQ(output(),
+            "  Enumerating\n"
+            "  Assigning\n"
+            "ERROR:failed to find symbol __call_Q \n"
+            "8 CALL Q\n"
+            "Line 8 : CALL Q\n"
+            "  Checking\n"
+            "ERROR: Call parameters 1 do not match procedures 3 \n"
+            "Line 7 : CALL P\n"
+            "Line 1 : PROCEDURE P A B\n"
+            "   Checking Complete\n");
+  EXPECT_EQ(c.ERRCNT, 2);
+  EXPECT_EQ(c.lineno, 8);
+  EXPECT_EQ(c.ipline, "CALL Q");
+}
+
+TEST_F(PassesTest, CallComparesTheFirstRecordAtTheTarget) {
+  // A label record right before the procedure shares its address and is the
+  // one compared (count 0).
+  add(C_LABEL, 0, "__label_X_L", 1, "LABEL L");
+  add(C_PROC, 0, "__call_P", 2, "PROCEDURE P").NPARAMS = 1;
+  commandrecord& call = add(C_CALL, 2, "", 3, "CALL P");
+  call.NPARAMS = 1;
+  call.FIXUP = 1;
+  call.fixupname = "__call_P";
+  passes();
+  EXPECT_NE(output().find("ERROR: Call parameters 1 do not match procedures 0 \n"
+                          "Line 3 : CALL P\nLine 1 : LABEL L\n"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// PROCEDURE, RETURN, CALL, LABEL and JUMP: records, st and the reports.
+#include <gtest/gtest.h>
+
+#include "backend_fixture.h"
+#include "handlers.h"
+#include "symbols.h"
+
+namespace {
+
+struct ProceduresTest : CompilerFixture, ::testing::Test {};
+
+TEST_F(ProceduresTest, MainAndReturn) {
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "MAIN"}));
+  EXPECT_EQ(c.st, 1);
+  EXPECT_EQ(c.procname, "MAIN");
+  process_return(c, C_RET, 0, statement({"RETURN"}));
+  EXPECT_EQ(c.st, 0);
+  ASSERT_EQ(c.NCMDS, 2);
+  EXPECT_EQ(record(0).CMD, C_PROC);
+  EXPECT_EQ(record(0).LEN, 0);
+  EXPECT_EQ(record(0).NPARAMS, 1);
+  EXPECT_EQ(record(0).labelname, "__call_MAIN");
+  EXPECT_EQ(record(1).CMD, C_RET);
+  EXPECT_EQ(record(1).LEN, 2);
+  EXPECT_EQ(word(1, 1), 0u);
+  EXPECT_EQ(output(), "");
+  EXPECT_EQ(c.ERRCNT, 0);
+}
+
+TEST_F(ProceduresTest, ParametersAndReturnValue) {
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "P", "A", "B"}));
+  ASSERT_EQ(c.localvariables.count, 2);
+  EXPECT_EQ(c.localvariables.entries[1].symvalue, 2);  // A
+  EXPECT_EQ(c.localvariables.entries[2].symvalue, 1);  // B
+  EXPECT_EQ(record(0).NPARAMS, 3);
+  process_return(c, C_RET, 0, statement({"RETURN", "A"}, {0, E_STACK + 2}));
+  const commandrecord& r = record(1);
+  EXPECT_EQ(r.CMD, C_RETV);
+  EXPECT_EQ(r.LEN, 3);
+  EXPECT_EQ(word(1, 1), 2u);
+  EXPECT_EQ(word(1, 2), static_cast<uint32_t>(E_STACK + 2));
+  EXPECT_EQ(r.PARA, 2);
+  EXPECT_EQ(c.localvariables.count, 0);
+  EXPECT_EQ(c.Nextlocalvariables, 0);
+  EXPECT_EQ(c.ERRCNT, 0);
+}
+
+TEST_F(ProceduresTest, ReturnWithTwoFieldsIgnoresThem) {
+  c.st = 2;
+  process_return(c, C_RET, 0, statement({"RETURN", "1", "2"}));
+  EXPECT_EQ(record(0).CMD, C_RET);
+  EXPECT_EQ(record(0).LEN, 2);
+  EXPECT_EQ(word(0, 2), 0u);
+}
+
+TEST_F(ProceduresTest, ReturnWithThreeFieldsKeepsTheProcedureOpen) {
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "P", "A"}));
+  process_return(c, C_RET, 0, statement({"RETURN", "1", "2", "3"}, {}, 7));
+  EXPECT_EQ(output(),
+            "ERROR: Unexpected number of parameters Expected 0 Got 3\n"
+            "Line 7 : RETURN 1 2 3\n");
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.st, 2);
+  EXPECT_EQ(c.localvariables.count, 1);
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "Q"}, {}, 8));
+  EXPECT_EQ(output(),
+            "ERROR: Command not allowed inside a procedure\n"
+            "Line 8 : PROCEDURE Q\n");
+  EXPECT_EQ(c.ERRCNT, 2);
+}
+
+TEST_F(ProceduresTest, ReturnReportsEveryOpenBlockAndLeavesTheStacks) {
+  c.st = 2;
+  c.Nloopid = 1;
+  c.Nifid = 2;
+  c.Ncaseid = 1;
+  process_return(c, C_RET, 0, statement({"RETURN"}, {}, 4));
+  EXPECT_EQ(output(),
+            "ERROR: Mismatching number of loop/endloops\nLine 4 : RETURN\n"
+            "ERROR: Mismatching number of if/endifs\nLine 4 : RETURN\n"
+            "ERROR: Mismatching number of case/endcases\nLine 4 : RETURN\n");
+  EXPECT_EQ(c.ERRCNT, 3);
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.Nloopid, 1);
+  EXPECT_EQ(c.Nifid, 2);
+  EXPECT_EQ(c.st, 0);
+}
+
+TEST_F(ProceduresTest, ReturnOutsideAProcedureStillMakesItsRecord) {
+  process_return(c, C_RET, 0, statement({"RETURN"}));
+  EXPECT_EQ(output(), "ERROR: Command not allowed outside a procedure\nLine 1 : RETURN\n");
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.st, 0);
+}
+
+TEST_F(ProceduresTest, ProcedureFieldCounts) {
+  // Name and seven parameters pass; eight parameters, or no name, do not.
+  process_procedure(c, C_PROC, 9,
+                    statement({"PROCEDURE", "P", "A", "B", "C", "D", "E", "F", "G"}));
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(record(0).NPARAMS, 8);
+  c.st = 0;
+  process_procedure(c, C_PROC, 9,
+                    statement({"PROCEDURE", "Q", "A", "B", "C", "D", "E", "F", "G", "H"}));
+  EXPECT_EQ(c.st, 1);
+  EXPECT_EQ(c.procname, "P");
+  c.st = 0;
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE"}));
+  EXPECT_EQ(c.st, 1);
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(output(),
+            "ERROR: Unexpected number of parameters Expected 9 Got 9\n"
+            "Line 1 : PROCEDURE Q A B C D E F G H\n"
+            "ERROR: Unexpected number of parameters Expected 1 Got 0\n"
+            "Line 1 : PROCEDURE\n");
+}
+
+TEST_F(ProceduresTest, CallForms) {
+  c.st = 2;
+  process_call(c, C_CALL, 1, statement({"CALL", "MAIN"}));
+  EXPECT_EQ(record(0).CMD, C_CALL);
+  EXPECT_EQ(record(0).LEN, 2);
+  EXPECT_EQ(record(0).NPARAMS, 1);
+  EXPECT_EQ(record(0).FIXUP, 1);
+  EXPECT_EQ(record(0).fixupname, "__call_MAIN");
+
+  process_call(c, C_CALL, 1, statement({"CALL", "P", "5", "X"}, {0, 0, 0, E_ADDR + 3}));
+  const commandrecord& r = record(1);
+  EXPECT_EQ(r.CMD, C_CALLP);
+  EXPECT_EQ(r.LEN, 5);
+  EXPECT_EQ(r.NPARAMS, 3);
+  EXPECT_EQ(r.fixupname, "__call_P");
+  EXPECT_EQ(word(1, 2), 2u);
+  EXPECT_EQ(word(1, 3), 5u);
+  EXPECT_EQ(word(1, 4), static_cast<uint32_t>(E_ADDR + 3));
+  EXPECT_EQ(r.PARA, 1 << 3);
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(ProceduresTest, CallCountsAndTheWordNineLimit) {
+  c.st = 2;
+  process_call(c, C_CALL, 1, statement({"CALL"}));
+  EXPECT_EQ(output(),
+            "ERROR: Unexpected number of parameters - Expected> 1 Got 0\nLine 1 : CALL\n");
+  EXPECT_EQ(c.NCMDS, 0);
+  // The seventh argument lands in word 9, which cannot hold a reference.
+  process_call(c, C_CALL, 1,
+               statement({"CALL", "P", "1", "2", "3", "4", "5", "6", "V"},
+                         {0, 0, 0, 0, 0, 0, 0, 0, E_ADDR}));
+  EXPECT_EQ(output(),
+            "ERROR: Only first 8 parameters can refer to a variable "
+            "Line 1 : CALL P 1 2 3 4 5 6 V\n");
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(record(0).LEN, 10);
+  EXPECT_EQ(word(0, 9), 0u);
+}
+
+TEST_F(ProceduresTest, CallOutsideAProcedure) {
+  process_call(c, C_CALL, 1, statement({"CALL", "P"}));
+  EXPECT_EQ(output(), "ERROR: Command not allowed outside a procedure\nLine 1 : CALL P\n");
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.st, 2);
+}
+
+TEST_F(ProceduresTest, LabelsBelongToTheirProcedure) {
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "A"}));
+  process_label(c, C_LABEL, 1, statement({"LABEL", "L"}));
+  EXPECT_EQ(c.st, 1);  // LABEL leaves INT possible
+  process_return(c, C_RET, 0, statement({"RETURN"}));
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "B"}));
+  process_label(c, C_LABEL, 1, statement({"LABEL", "L"}));
+  process_jump(c, C_JMP, 1, statement({"JUMP", "L"}));
+  process_jump(c, C_JMPNZ, 2, statement({"JUMPNZ", "L", "X"}, {0, 0, E_STACK + 1}));
+  EXPECT_EQ(record(1).labelname, "__label_A_L");
+  EXPECT_EQ(record(1).CMD, C_LABEL);
+  EXPECT_EQ(record(1).LEN, 0);
+  EXPECT_EQ(record(4).labelname, "__label_B_L");
+  EXPECT_EQ(record(5).CMD, C_JMP);
+  EXPECT_EQ(record(5).LEN, 2);
+  EXPECT_EQ(record(5).FIXUP, 1);
+  EXPECT_EQ(record(5).fixupname, "__label_B_L");
+  EXPECT_EQ(record(6).CMD, C_JMPNZ);
+  EXPECT_EQ(record(6).LEN, 3);
+  EXPECT_EQ(word(6, 2), static_cast<uint32_t>(E_STACK + 1));
+  EXPECT_EQ(record(6).PARA, 2);
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(ProceduresTest, LabelAndJumpCountsAndPlace) {
+  process_label(c, C_LABEL, 1, statement({"LABEL", "L"}, {}, 3));
+  EXPECT_EQ(c.st, 0);
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(record(0).labelname, "__label__L");
+  process_label(c, C_LABEL, 1, statement({"LABEL", "L", "M"}, {}, 4));
+  process_jump(c, C_JMPZ, 2, statement({"JUMPZ", "L"}, {}, 5));
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(output(),
+            "ERROR: Command not allowed outside a procedure\nLine 3 : LABEL L\n"
+            "ERROR: Command not allowed outside a procedure\nLine 4 : LABEL L M\n"
+            "ERROR: Unexpected number of parameters Expected 1 Got 2\nLine 4 : LABEL L M\n"
+            "ERROR: Command not allowed outside a procedure\nLine 5 : JUMPZ L\n"
+            "ERROR: Unexpected number of parameters Expected 2 Got 1\nLine 5 : JUMPZ L\n");
+}
+
+TEST_F(ProceduresTest, LongGeneratedNamesAreReportedWhole) {
+  const std::string name(75, 'N');  // "__call_" makes 82 characters
+  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", name}));
+  EXPECT_EQ(c.ERRCNT, 1);
+  EXPECT_EQ(record(0).labelname, "__call_" + name);
+  EXPECT_EQ(output(), "ERROR: Name longer than 79 characters __call_" + name + "\nLine 1 : PROCEDURE " +
+                          name + "\n");
+  c.st = 2;
+  process_call(c, C_CALL, 1, statement({"CALL", name}));
+  EXPECT_EQ(c.ERRCNT, 2);
+  EXPECT_EQ(record(1).fixupname, "__call_" + name);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The symbol tables: lookups, definitions, variable addresses and frames.
+#include "symbols.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FrameRow {
+  const char* declared;
+  int32_t size;
+  int count;
+  int32_t framesize;
+  std::vector<int32_t> addresses;  // of the locals so far, in declaration order
+};
+
+TEST(Frames, EveryDeclarationMovesTheEarlierLocalsUp) {
+  // PROCEDURE P A B, then INT L X[4].
+  const FrameRow rows[] = {
+      {"A", 1, 1, 1, {1}},
+      {"B", 1, 2, 2, {2, 1}},
+      {"L", 1, 3, 3, {3, 2, 1}},
+      {"X", 4, 4, 7, {7, 6, 5, 4}},
+  };
+  Console console = Console::capturing();
+  Compiler c(console);
+  for (const FrameRow& row : rows) {
+    createvariable(c, row.declared, row.size);
+    EXPECT_EQ(c.localvariables.count, row.count) << row.declared;
+    EXPECT_EQ(c.Nextlocalvariables, row.framesize) << row.declared;
+    for (size_t k = 0; k < row.addresses.size(); ++k) {
+      EXPECT_EQ(c.localvariables.entries[k + 1].symvalue, row.addresses[k])
+          << "after " << row.declared << ", local " << k + 1;
+    }
+  }
+  // A redeclaration changes nothing.
+  createvariable(c, "B", 5);
+  EXPECT_EQ(console.text(), "ERROR: Redefined a variable or label B\nLine 0 : \n");
+  EXPECT_EQ(c.Nextlocalvariables, 7);
+  EXPECT_EQ(c.localvariables.entries[1].symvalue, 7);
+  EXPECT_EQ(getvariable(c, "X"), 4);
+}
+
+TEST(Frames, LimitIs8192Words) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  createvariable(c, "A", 8191);
+  createvariable(c, "B", 1);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(c.localvariables.entries[1].symvalue, 8192);
+  createvariable(c, "C", 1);
+  EXPECT_EQ(console.text(), "ERROR: Too many  localvariables declared in procedure C\nLine 0 : \n");
+  EXPECT_EQ(c.localvariables.entries[1].symvalue, 8193);
+  EXPECT_EQ(c.Nextlocalvariables, 8193);
+}
+
+TEST(GlobalVariables, AddressesRunUpFromZero) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  createglobalvariable(c, "G", 1);
+  createglobalvariable(c, "H", 3);
+  createglobalvariable(c, "K", 1);
+  EXPECT_EQ(getglobalvariable(c, "G"), 0);
+  EXPECT_EQ(getglobalvariable(c, "H"), 1);
+  EXPECT_EQ(getglobalvariable(c, "K"), 4);
+  EXPECT_EQ(c.NextGlobalvariables, 5);
+  createglobalvariable(c, "H", 2);
+  EXPECT_EQ(c.NextGlobalvariables, 5);
+  EXPECT_EQ(c.globalvariables.count, 3);
+  createglobalvariable(c, "BIG", 8187);
+  EXPECT_EQ(console.text(), "ERROR: Redefined a variable or label H\nLine 0 : \n");
+  console.clear();
+  createglobalvariable(c, "ONE", 1);
+  EXPECT_EQ(console.text(), "ERROR: Too many  localvariables declared ONE\nLine 0 : \n");
+  EXPECT_EQ(getglobalvariable(c, "ONE"), 8192);
+}
+
+TEST(Constants, RedefinitionKeepsTheFirstValueAndTracesAtLevel2) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  c.debug = 2;
+  c.lineno = 4;
+  c.ipline = "CONSTANT X 2";
+  setglobalconstant(c, "X", 1);
+  setglobalconstant(c, "Y", -1);
+  setglobalconstant(c, "X", 2);
+  EXPECT_EQ(console.text(),
+            "Set Global 1 X=00000001\nSet Global 2 Y=ffffffff\n"
+            "ERROR: Redefined a global or label X\nLine 4 : CONSTANT X 2\nSet Global 2 X=00000001\n");
+  EXPECT_EQ(getglobalconstant(c, "X"), 1);
+  console.clear();
+  setconstant(c, "X", 5);
+  setconstant(c, "X", 6);
+  EXPECT_EQ(console.text(), "ERROR: Redefined a constant or label X\nLine 4 : CONSTANT X 2\n");
+  EXPECT_EQ(getconstant(c, "X"), 5);
+}
+
+TEST(Lookups, ExactNamesEmptyTablesAndClearing) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  EXPECT_EQ(findglobalconstant(c, "X"), 0);
+  EXPECT_EQ(findvariable(c, ""), 0);
+  setconstant(c, "lower", 1);
+  EXPECT_EQ(findconstant(c, "LOWER"), 0);
+  EXPECT_EQ(findconstant(c, "lower"), 1);
+  setconstant(c, "B", 2);
+  EXPECT_EQ(findconstant(c, "B"), 2);
+  cleartable(c.localconstants);
+  EXPECT_EQ(findconstant(c, "B"), 0);
+  EXPECT_EQ(c.localconstants.count, 0);
+  setconstant(c, "B", 3);
+  EXPECT_EQ(findconstant(c, "B"), 1);
+  EXPECT_EQ(getconstant(c, "B"), 3);
+  EXPECT_EQ(console.text(), "");
+
+  EXPECT_EQ(getglobalvariable(c, "Q"), 0);
+  EXPECT_EQ(getvariable(c, "Q"), 0);
+  EXPECT_EQ(getconstant(c, "Q"), 0);
+  EXPECT_EQ(getglobalconstant(c, "Q"), 0);
+  EXPECT_EQ(console.text(),
+            "ERROR UNDEFINED Global variable Q\nLine 0 : \nERROR UNDEFINED variable Q\nLine 0 : \n"
+            "ERROR UNDEFINED constant Q\nLine 0 : \nERROR UNDEFINED global Q\nLine 0 : \n");
+}
+
+TEST(Limits, FullTablesAndLongNamesAreReported) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  for (int k = 1; k <= MAXSYMBOLS; ++k) setglobalconstant(c, "C" + std::to_string(k), k);
+  EXPECT_EQ(c.globalconstants.count, 8199);
+  EXPECT_EQ(findglobalconstant(c, "C8199"), 8199);
+  EXPECT_EQ(console.text(), "");
+  setglobalconstant(c, "MORE", 1);
+  EXPECT_EQ(console.text(), "ERROR: Symbol table full (8199 symbols) MORE\nLine 0 : \n");
+  EXPECT_EQ(findglobalconstant(c, "MORE"), 0);
+  EXPECT_EQ(c.globalconstants.count, 8199);
+
+  console.clear();
+  std::string name(80, 'N');
+  createglobalvariable(c, name, 1);
+  EXPECT_EQ(console.text(), "ERROR: Name longer than 79 characters " + name + "\nLine 0 : \n");
+  EXPECT_EQ(c.NextGlobalvariables, 0);
+  console.clear();
+  createglobalvariable(c, std::string(79, 'N'), 1);
+  EXPECT_EQ(console.text(), "");
+}
+
+}  // namespace
