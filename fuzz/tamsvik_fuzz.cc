@@ -20,35 +20,36 @@ int hexdigit(char ch) {
 }
 
 // Checks one record line (without its line end); returns its type.
-int checkrecord(const std::string& line) {
-  if (line.size() < 11 || line[0] != ':' || (line.size() - 1) % 2 != 0) {
-    fuzz::fail("HEX line malformed", line);
-  }
-  std::vector<unsigned> bytes;
-  for (size_t i = 1; i + 1 < line.size(); i += 2) {
-    int high = hexdigit(line[i]);
-    int low = hexdigit(line[i + 1]);
-    if (high < 0 || low < 0) fuzz::fail("HEX line holds a non-digit", line);
-    bytes.push_back(static_cast<unsigned>(high * 16 + low));
-  }
-  unsigned count = bytes[0];
-  if (bytes.size() != count + 5) fuzz::fail("HEX byte count differs from the data", line);
+int checkrecord(const char* line, size_t length) {
+  auto bad = [&](const char* what) { fuzz::fail(what, std::string(line, length)); };
+  if (length < 11 || line[0] != ':' || (length - 1) % 2 != 0) bad("HEX line malformed");
+  size_t n = (length - 1) / 2;
   unsigned sum = 0;
-  for (unsigned b : bytes) sum += b;
-  if (sum % 256 != 0) fuzz::fail("HEX checksum wrong", line);
-  unsigned type = bytes[3];
+  unsigned first[4] = {};
+  for (size_t i = 0; i < n; ++i) {
+    int high = hexdigit(line[1 + 2 * i]);
+    int low = hexdigit(line[2 + 2 * i]);
+    if (high < 0 || low < 0) bad("HEX line holds a non-digit");
+    unsigned byte = static_cast<unsigned>(high * 16 + low);
+    if (i < 4) first[i] = byte;
+    sum += byte;
+  }
+  unsigned count = first[0];
+  if (n != count + 5) bad("HEX byte count differs from the data");
+  if (sum % 256 != 0) bad("HEX checksum wrong");
+  unsigned type = first[3];
   switch (type) {
     case 0:
-      if (count % 2 != 0) fuzz::fail("HEX data record holds half a word", line);
+      if (count % 2 != 0) bad("HEX data record holds half a word");
       break;
     case 1:
-      if (line != ":00000001FF") fuzz::fail("HEX end record malformed", line);
+      if (std::string(line, length) != ":00000001FF") bad("HEX end record malformed");
       break;
     case 4:
-      if (count != 2 || bytes[1] != 0 || bytes[2] != 0) fuzz::fail("HEX address record malformed", line);
+      if (count != 2 || first[1] != 0 || first[2] != 0) bad("HEX address record malformed");
       break;
     default:
-      fuzz::fail("HEX record of unexpected type", line);
+      bad("HEX record of unexpected type");
   }
   return static_cast<int>(type);
 }
@@ -59,9 +60,8 @@ void checkhex(const std::string& text) {
   bool ended = false;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    if (ended) fuzz::fail("HEX record after the end record", line);
-    ended = checkrecord(line) == 1;
+    if (ended) fuzz::fail("HEX record after the end record", text.substr(start, end - start));
+    ended = checkrecord(text.data() + start, end - start) == 1;
     start = end + 1;
   }
   if (!ended) fuzz::fail("HEX file without end record", "");

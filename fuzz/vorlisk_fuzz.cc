@@ -22,9 +22,10 @@ namespace {
 const char* const scriptnames[] = {"T.BFM", "A.BFM", "B.BFM"};
 constexpr char SPLIT = '\f';
 
-bool hexword(const std::string& line) {
-  if (line.size() != 8) return false;
-  for (char ch : line) {
+bool hexword(const char* line, size_t length) {
+  if (length != 8) return false;
+  for (size_t i = 0; i < 8; ++i) {
+    char ch = line[i];
     if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
   }
   return true;
@@ -47,25 +48,29 @@ std::vector<std::string> lines(const std::string& text, bool& terminated) {
   return result;
 }
 
+// The vector file: lines of eight lower-case hexadecimal digits; with errors
+// counted the header and the one word 255 with entry 0, else NVECTS words
+// with NVECTS in header word 4.
 void checkvectors(const Compiler& c) {
   std::string text;
   if (!fuzz::readfile("t.vec", text)) fuzz::fail("no vector file", c.out.text());
-  bool terminated = true;
-  std::vector<std::string> words = lines(text, terminated);
-  if (!terminated) fuzz::fail("vector file ends inside a line", text.substr(0, 200));
-  for (const std::string& w : words) {
-    if (!hexword(w)) fuzz::fail("vector file line is not a word: " + w, "");
+  if (text.size() % 9 != 0) fuzz::fail("vector file is not whole lines of one word", "");
+  size_t words = text.size() / 9;
+  for (size_t i = 0; i < words; ++i) {
+    if (!hexword(text.data() + 9 * i, 8) || text[9 * i + 8] != '\n') {
+      fuzz::fail("vector file line is not a word", text.substr(9 * i, 9));
+    }
   }
-  if (words.size() < 6) fuzz::fail("vector file shorter than header and body", text);
+  if (words < 6) fuzz::fail("vector file shorter than header and body", text);
   if (c.ERRCNT > 0) {
-    if (words.size() != 6 || words[5] != "000000ff" || words[1] != "00000000") {
+    if (words != 6 || text.compare(45, 9, "000000ff\n") != 0 || text.compare(9, 9, "00000000\n") != 0) {
       fuzz::fail("errors counted but the vector file has no error body", text.substr(0, 200));
     }
   } else {
-    if (static_cast<int>(words.size()) != c.NVECTS ||
-        std::strtoul(words[4].c_str(), nullptr, 16) != static_cast<unsigned long>(c.NVECTS)) {
+    if (static_cast<int>(words) != c.NVECTS ||
+        std::strtoul(text.substr(36, 8).c_str(), nullptr, 16) != static_cast<unsigned long>(c.NVECTS)) {
       fuzz::fail("vector file length differs from its word count " + std::to_string(c.NVECTS),
-                 "lines: " + std::to_string(words.size()));
+                 "lines: " + std::to_string(words));
     }
   }
 }
