@@ -36,9 +36,9 @@ bool replacefile(const std::string& path, const std::string& text) {
   std::error_code ec;
   if (ok) {
     fs::rename(temporary, path, ec);
-    if (ec) {
+    std::error_code ignored;
+    if (ec && !fs::is_directory(path, ignored)) {
       // Some platforms refuse to rename over an existing file.
-      std::error_code ignored;
       fs::remove(path, ignored);
       ec.clear();
       fs::rename(temporary, path, ec);

@@ -97,6 +97,13 @@ TEST_F(OutputTest, UnwritableVectorFileKeepsTheOldOne) {
 
   writevectors(c, path("missing/t.vec"));
   EXPECT_EQ(c.ERRCNT, 2);
+
+  // A folder standing where the file should go is left alone.
+  fs::create_directory(path("folder.vec"));
+  writevectors(c, path("folder.vec"));
+  EXPECT_EQ(c.ERRCNT, 3);
+  EXPECT_TRUE(fs::is_directory(path("folder.vec")));
+  EXPECT_FALSE(fs::exists(path("folder.vec.tmp")));
 }
 
 TEST_F(OutputTest, ReplacesAnExistingFile) {

@@ -1,0 +1,126 @@
+// Reading script files: line ends, joining at the end of a file, and the
+// limits on include nesting, file count, paths and keywords.
+#include "reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vorlisk_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    initialise(c_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  size_t count(const std::string& what) const {
+    size_t n = 0;
+    for (size_t at = console_.text().find(what); at != std::string::npos;
+         at = console_.text().find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+
+  fs::path dir_;
+  Console console_ = Console::capturing();
+  Compiler c_{console_};
+};
+
+TEST_F(ReaderTest, LastLinesAndLineEnds) {
+  std::string path = write("a.bfm", "A1\r\nB1");
+  processfile(c_, path);
+  EXPECT_EQ(console_.text(), "   Processing " + path +
+                                 "\nError: Unknown Command A1\nLine 1 : A1 \n"
+                                 "Error: Unknown Command B1\nLine 2 : B1 \n");
+  EXPECT_EQ(c_.NFilenames, 1);
+}
+
+TEST_F(ReaderTest, AStatementStillJoiningAtTheEndIsDropped) {
+  std::string path = write("a.bfm", "A1\nB1\\\n");
+  c_.debug = 2;
+  processfile(c_, path);
+  EXPECT_EQ(console_.text(), "   Processing " + path +
+                                 "\nIP: A1 \nError: Unknown Command A1\nLine 1 : A1 \nIP: B1 \n");
+  EXPECT_EQ(c_.ERRCNT, 1);
+}
+
+TEST_F(ReaderTest, ALongKeywordIsReportedAndNotDispatched) {
+  std::string path = write("a.bfm", std::string(128, 'K') + "\n" + std::string(127, 'K') + "\n");
+  processfile(c_, path);
+  EXPECT_EQ(count("ERROR: Keyword too long (more than 127 characters)\n"), 1u);
+  EXPECT_EQ(count("Error: Unknown Command"), 1u);
+  EXPECT_EQ(c_.ERRCNT, 2);
+}
+
+TEST_F(ReaderTest, IncludesNestAtMost64Levels) {
+  std::string first;
+  for (int k = 0; k <= 65; ++k) {
+    std::string next = (dir_ / ("f" + std::to_string(k + 1) + ".bfm")).string();
+    std::string path = write("f" + std::to_string(k) + ".bfm", "INCLUDE \"" + next + "\"\n");
+    if (k == 0) first = path;
+  }
+  processfile(c_, first);
+  EXPECT_EQ(count("   Processing "), 65u);
+  EXPECT_EQ(count("ERROR: Include files nested more than 64 deep " + (dir_ / "f65.bfm").string() + "\n"),
+            1u);
+  EXPECT_EQ(c_.ERRCNT, 1);
+  EXPECT_TRUE(c_.openfiles.empty());
+}
+
+TEST_F(ReaderTest, AtMost80ScriptFiles) {
+  std::string main;
+  for (int k = 1; k <= 81; ++k) {
+    main += "INCLUDE \"" + write("g" + std::to_string(k) + ".bfm", "") + "\"\n";
+  }
+  // Including a known file again needs no new entry.
+  main += "INCLUDE \"" + (dir_ / "g1.bfm").string() + "\"\n";
+  processfile(c_, write("main.bfm", main));
+  EXPECT_EQ(c_.NFilenames, 80);
+  EXPECT_EQ(count("ERROR: More than 80 script files "), 2u);
+  EXPECT_EQ(count("   Processing "), 81u);
+  EXPECT_EQ(c_.ERRCNT, 2);
+}
+
+TEST_F(ReaderTest, PathsLongerThan199CharactersAreNotTried) {
+  std::string name(200, 'p');
+  std::string path = write("a.bfm", "INCLUDE \"" + name + "\"\n");
+  processfile(c_, path);
+  EXPECT_EQ(console_.text(), "   Processing " + path + "\nERROR: File path too long (more than 199 characters) ./" +
+                                 name + "\nLine 1 : INCLUDE \"" + name + "\" \n");
+  EXPECT_EQ(c_.lineno, 1);
+}
+
+TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
+  std::string sub = write("sub.bfm", "S1\n\nS3\n");
+  std::string path = write("a.bfm", "A1\nINCLUDE \"" + sub + "\"\nA3\nEXITCOMPILER\nA5\n");
+  processfile(c_, path);
+  EXPECT_EQ(console_.text(), "   Processing " + path + "\nError: Unknown Command A1\nLine 1 : A1 \n" +
+                                 "   Processing " + sub + "\nError: Unknown Command S1\nLine 1 : S1 \n" +
+                                 "Error: Unknown Command S3\nLine 3 : S3 \n" +
+                                 "Error: Unknown Command A3\nLine 3 : A3 \n");
+  EXPECT_EQ(c_.filenameno, 0);
+  EXPECT_EQ(c_.lineno, 4);
+  // Each statement started the record at NCMDS with its text, line and file.
+  EXPECT_EQ(c_.commands[0].cmdtext, "EXITCOMPILER ");
+  EXPECT_EQ(c_.commands[0].SRCLINE, 4);
+}
+
+}  // namespace
