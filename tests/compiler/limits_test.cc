@@ -5,7 +5,7 @@
 // cleanly and fast.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -314,7 +314,7 @@ TEST(ScriptLimits, LongLinesStatementsFieldsAndNames) {
 
 // The largest script the table holds: 16000 records, with 8000 symbols, 2000
 // labels jumped to and 12000 statements that look constants up. Lookups are
-// indexed, so this takes a small fraction of a second.
+// indexed, so this takes about a second even in a sanitizer build.
 TEST(ScriptLimits, LargestScriptCompilesFast) {
   Scratch dir;
   const int labels = 2000;
@@ -329,9 +329,10 @@ TEST(ScriptLimits, LargestScriptCompilesFast) {
   }
   script += "RETURN\n";
   write("t.bfm", script);
-  auto start = std::chrono::steady_clock::now();
+  // Processor time, so that other work on the machine does not count.
+  std::clock_t start = std::clock();
   Result r = compile();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   expect_clean(r);
   EXPECT_NE(r.console.find("   Commands Generated 16000\n"), std::string::npos);
   EXPECT_NE(r.console.find("   8002 Global  localconstants Defined\n"), std::string::npos);
