@@ -25,3 +25,35 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBFM_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+# Fuzzing: each harness runs a minute (both at once) from its seed corpus,
+# under AddressSanitizer and UndefinedBehaviorSanitizer; any crash, hang,
+# leak or broken output check is a finding and fails the check, its input
+# kept as build/fuzz/<program>-crash-... (or -timeout-, -leak-, -oom-).
+bfm_install clang libclang-rt-14-dev
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DBFM_FUZZ=ON -DBFM_TESTS=OFF
+cmake --build build/fuzz -j "$jobs"
+fuzzpids=()
+for program in vorlisk tamsvik; do
+  # New inputs go to a folder of their own; the checked-in seeds stay small.
+  rm -rf "build/fuzz/corpus-$program"
+  mkdir -p "build/fuzz/corpus-$program"
+  ASAN_OPTIONS=quarantine_size_mb=64 \
+    "build/fuzz/fuzz/${program}_fuzz" -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="build/fuzz/$program-" \
+    "build/fuzz/corpus-$program" "fuzz/corpus/$program" > "build/fuzz/$program.log" 2>&1 &
+  fuzzpids+=($!)
+done
+fuzzfailed=0
+for i in 0 1; do
+  program=$([ "$i" = 0 ] && echo vorlisk || echo tamsvik)
+  if wait "${fuzzpids[$i]}"; then
+    echo "fuzz $program: $(grep -h 'stat::number_of_executed_units' "build/fuzz/$program.log")"
+  else
+    echo "fuzz $program: FINDING (see build/fuzz/$program.log)"
+    tail -n 40 "build/fuzz/$program.log"
+    fuzzfailed=1
+  fi
+done
+[ "$fuzzfailed" = 0 ]

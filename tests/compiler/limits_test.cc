@@ -1,0 +1,342 @@
+// Scripts that go past every capacity of the compiler, generated here and
+// compiled by the whole program in a scratch folder: each must give its
+// message with the line report, count the error, exit with 1 and write the
+// vector file with the error body. A script of the largest size must compile
+// cleanly and fast.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "console.h"
+#include "driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder that is the working folder while the object lives.
+class Scratch {
+ public:
+  Scratch() {
+    static int serial = 0;
+    dir_ = fs::temp_directory_path() /
+           ("vorlisk_limits_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
+            std::to_string(serial++));
+    fs::create_directories(dir_);
+    home_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::current_path(home_, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+  std::string path() const { return dir_.string(); }
+
+ private:
+  fs::path dir_;
+  fs::path home_;
+};
+
+void write(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary) << text;
+}
+
+std::string read(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    result.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return result;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct Result {
+  int status = 0;
+  int errors = 0;
+  int vectors = 0;
+  std::string console;
+  std::vector<std::string> vec;  // the vector file, one word a line
+};
+
+// Compiles t.bfm of the working folder into t.vec.
+Result compile(std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {"vorlisk", "-in", "t.bfm"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  Console console = Console::capturing();
+  auto c = std::make_unique<Compiler>(console);
+  Result r;
+  r.status = vorlisk_main(*c, static_cast<int>(argv.size()), argv.data());
+  r.errors = c->ERRCNT;
+  r.vectors = c->NVECTS;
+  r.console = console.text();
+  r.vec = lines(read("t.vec"));
+  return r;
+}
+
+// The vector file of a run that counted errors: the header with entry 0,
+// then the one word 255.
+void expect_error_body(const Result& r) {
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.vec.size(), 6u) << r.console.substr(0, 2000);
+  EXPECT_EQ(r.vec[0], "00160017");
+  EXPECT_EQ(r.vec[1], "00000000");
+  EXPECT_EQ(r.vec[5], "000000ff");
+  EXPECT_NE(r.console.find("\nBFM Compiler Completed with 0 Warnings and " +
+                           std::to_string(r.errors) + " Errors\n"),
+            std::string::npos);
+}
+
+void expect_clean(const Result& r) {
+  EXPECT_EQ(r.status, 0) << r.console.substr(0, 2000);
+  EXPECT_EQ(r.errors, 0);
+  EXPECT_EQ(static_cast<int>(r.vec.size()), r.vectors);
+}
+
+std::string repeat(const std::string& line, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += line;
+  return text;
+}
+
+TEST(ScriptLimits, CommandTable) {
+  // MAIN's PROCEDURE and RETURN take two records and the file-name label and
+  // string two more, so 15996 statements fill the 16000 records exactly.
+  const struct {
+    int nops;
+    std::vector<std::string> reports;  // each "Too many commands" line report
+  } rows[] = {
+      {15996, {}},
+      {15997, {"Line 15999 : RETURN \n"}},
+      {16000, {"Line 16001 : NOP \n", "Line 16002 : RETURN \n", "Line 16002 : RETURN \n"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nops);
+    Scratch dir;
+    write("t.bfm", "PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
+    Result r = compile();
+    const std::string message = "ERROR: Too many commands (more than 16000)\n";
+    EXPECT_EQ(count(r.console, message), row.reports.size());
+    size_t at = 0;
+    for (const std::string& report : row.reports) {
+      at = r.console.find(message + report, at);
+      EXPECT_NE(at, std::string::npos) << report;
+      if (at == std::string::npos) break;
+      at += message.size();
+    }
+    if (row.reports.empty()) {
+      expect_clean(r);
+      // The NOPs, RETURN's two words, and "t.bfm" in four: word 0, the length
+      // word and two string words.
+      EXPECT_EQ(r.vectors, 5 + 15996 + 2 + 4);
+    } else {
+      EXPECT_EQ(r.errors, static_cast<int>(row.reports.size()));
+      expect_error_body(r);
+    }
+  }
+}
+
+std::string constants(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "CONSTANT C" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  return text;
+}
+
+TEST(ScriptLimits, SymbolTables) {
+  {
+    // Inside a procedure the constants go to the local table: 8199 fit.
+    Scratch dir;
+    write("t.bfm", "PROCEDURE MAIN\n" + constants(8199) + "RETURN\n");
+    expect_clean(compile());
+  }
+  {
+    Scratch dir;
+    write("t.bfm", "PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
+    Result r = compile();
+    EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) C8199\n"
+                             "Line 8201 : CONSTANT C8199 8199 \n"
+                             "ERROR: Symbol table full (8199 symbols) C8200\n"
+                             "Line 8202 : CONSTANT C8200 8200 \n"),
+              std::string::npos);
+    EXPECT_EQ(r.errors, 2);
+    expect_error_body(r);
+  }
+  {
+    // A full global table leaves no room for the labels that the passes
+    // define, so MAIN is not found either.
+    Scratch dir;
+    write("t.bfm", constants(8199) + "PROCEDURE MAIN\nRETURN\n");
+    Result r = compile();
+    EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __call_MAIN\n"),
+              std::string::npos);
+    EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __label_NULL_FILENAMES\n"),
+              std::string::npos);
+    EXPECT_NE(r.console.find("ERROR: cannot find main\nBFM Compiler Completed"), std::string::npos);
+    EXPECT_EQ(r.errors, 3);
+    expect_error_body(r);
+  }
+}
+
+TEST(ScriptLimits, FieldsOfAStatement) {
+  const std::string message = "ERROR: More than 260 fields in a statement\n";
+  for (int fields : {260, 261, 500}) {
+    SCOPED_TRACE(fields);
+    Scratch dir;
+    // WRITEMULT W 0 and the values: three fields before the values.
+    std::string statement = "WRITEMULT W 0" + repeat(" 1", fields - 3);
+    write("t.bfm", "PROCEDURE MAIN\n" + statement + "\nRETURN\n");
+    Result r = compile();
+    EXPECT_EQ(count(r.console, message + "Line 2 : WRITEMULT W 0 1 1 1"), fields > 260 ? 1u : 0u);
+    // Such a statement is longer than a record's text in any case.
+    EXPECT_EQ(count(r.console, "ERROR: Statement too long for its record (more than 255 characters)\n"), 1u);
+    expect_error_body(r);
+  }
+}
+
+TEST(ScriptLimits, ScriptFiles) {
+  Scratch dir;
+  // The main script and 79 included files fill the table; a file already in
+  // it may still be included again.
+  std::string script = "PROCEDURE MAIN\n";
+  for (int i = 0; i < 81; ++i) {
+    script += "INCLUDE \"f" + std::to_string(i) + ".bfm\"\n";
+    write("f" + std::to_string(i) + ".bfm", "NOP\n");
+  }
+  script += "INCLUDE \"f3.bfm\"\nRETURN\n";
+  write("t.bfm", script);
+  Result r = compile();
+  EXPECT_NE(r.console.find("ERROR: More than 80 script files f79.bfm\nLine 81 : INCLUDE \"f79.bfm\" \n"
+                           "ERROR: More than 80 script files f80.bfm\nLine 82 : INCLUDE \"f80.bfm\" \n"
+                           "   Processing f3.bfm\n"),
+            std::string::npos);
+  EXPECT_EQ(r.errors, 2);
+  expect_error_body(r);
+}
+
+TEST(ScriptLimits, IncludeDepthAndCycles) {
+  {
+    // t.bfm and 64 nested files are open at once; the 65th is refused.
+    Scratch dir;
+    write("t.bfm", "PROCEDURE MAIN\nINCLUDE \"d1.bfm\"\nRETURN\n");
+    for (int i = 1; i <= 70; ++i) {
+      write("d" + std::to_string(i) + ".bfm", "INCLUDE \"d" + std::to_string(i + 1) + ".bfm\"\n");
+    }
+    Result r = compile();
+    EXPECT_NE(r.console.find("   Processing d64.bfm\n"
+                             "ERROR: Include files nested more than 64 deep d65.bfm\n"
+                             "Line 1 : INCLUDE \"d65.bfm\" \n"),
+              std::string::npos);
+    EXPECT_EQ(r.errors, 1);
+    expect_error_body(r);
+  }
+  {
+    // Directly, through another file, and under another path text.
+    Scratch dir;
+    write("t.bfm", "PROCEDURE MAIN\nINCLUDE \"t.bfm\"\nINCLUDE \"a.bfm\"\nRETURN\n");
+    write("a.bfm", "INCLUDE \"b.bfm\"\n");
+    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"./t.bfm\"\n");
+    Result r = compile();
+    EXPECT_NE(r.console.find("ERROR: File includes itself t.bfm\nLine 2 : INCLUDE \"t.bfm\" \n"),
+              std::string::npos);
+    EXPECT_NE(r.console.find("ERROR: File includes itself a.bfm\nLine 1 : INCLUDE \"a.bfm\" \n"
+                             "ERROR: File includes itself ./t.bfm\nLine 2 : INCLUDE \"./t.bfm\" \n"),
+              std::string::npos);
+    EXPECT_EQ(r.errors, 3);
+    expect_error_body(r);
+  }
+}
+
+TEST(ScriptLimits, LongLinesStatementsFieldsAndNames) {
+  const std::string name79(79, 'N');
+  const struct {
+    const char* name;
+    std::string statement;  // inside MAIN, on line 2
+    std::string report;     // the message and the start of its line report; empty: none
+  } rows[] = {
+      {"line of 1022 characters", "NOP" + std::string(1019, ' '), ""},
+      {"line of 1023 characters", "NOP" + std::string(1020, ' '),
+       "ERROR: Line too long (more than 1022 characters)\nLine 2 : NOP \n"},
+      {"line of 1022 characters ending in CR", "NOP" + std::string(1018, ' ') + "\r", ""},
+      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r",
+       "ERROR: Line too long (more than 1022 characters)\nLine 2 : NOP \n"},
+      {"very long line", "WRITE W 0 " + std::string(100000, '1'),
+       "ERROR: Line too long (more than 1022 characters)\nLine 2 : WRITE W 0 111"},
+      {"statement of two lines joined",
+       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2",
+       "ERROR: Statement too long (more than 1023 characters)\nLine 3 : WRITE W 0 1 "},
+      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7'),
+       "ERROR: Field longer than 255 characters\nLine 2 : WRITE W 0 777"},
+      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"",
+       "ERROR: Field longer than 255 characters\nLine 2 : PRINT \"xxx"},
+      {"keyword of 128 characters", std::string(128, 'K'),
+       "ERROR: Keyword too long (more than 127 characters)\nLine 2 : KKK"},
+      {"name of 79 characters", "CONSTANT " + name79 + " 1", ""},
+      {"name of 80 characters", "CONSTANT " + name79 + "N 1",
+       "ERROR: Name longer than 79 characters " + name79 + "N\nLine 2 : CONSTANT NNN"},
+      {"label name too long", "LABEL " + name79,
+       "ERROR: Name longer than 79 characters __label_MAIN_NNN"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scratch dir;
+    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
+    Result r = compile();
+    if (row.report.empty()) {
+      expect_clean(r);
+    } else {
+      EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
+      expect_error_body(r);
+    }
+  }
+}
+
+// The largest script the table holds: 16000 records, with 8000 symbols, 2000
+// labels jumped to and 12000 statements that look constants up. Lookups are
+// indexed, so this takes about a second even in a sanitizer build.
+TEST(ScriptLimits, LargestScriptCompilesFast) {
+  Scratch dir;
+  const int labels = 2000;
+  const int writes = 16000 - 4 - 2 * labels;
+  std::string script = constants(6000) + "PROCEDURE MAIN\n";
+  for (int i = 0; i < labels; ++i) {
+    script += "JUMP L" + std::to_string((i * 7) % labels) + "\nLABEL L" + std::to_string(i) + "\n";
+  }
+  for (int i = 0; i < writes; ++i) {
+    script += "WRITE W C" + std::to_string(i % 6000) + " C" + std::to_string((i * 13) % 6000) +
+              " 0\n";
+  }
+  script += "RETURN\n";
+  write("t.bfm", script);
+  // Processor time, so that other work on the machine does not count.
+  std::clock_t start = std::clock();
+  Result r = compile();
+  double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  expect_clean(r);
+  EXPECT_NE(r.console.find("   Commands Generated 16000\n"), std::string::npos);
+  EXPECT_NE(r.console.find("   8002 Global  localconstants Defined\n"), std::string::npos);
+  EXPECT_LT(seconds, 4.0);
+}
+
+}  // namespace
