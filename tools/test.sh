@@ -2,12 +2,12 @@
 # Builds both programs and runs every test: once as built for release, with
 # the Windows build's end-to-end runs under wine and the outputs read by the
 # tools that consume them (Icarus Verilog, gcc and clang, srecord, objcopy,
-# Python's intelhex); then once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Python's intelhex); then both fuzzers for a minute; then the suite once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-bfm_install clang binutils perl-base g++-mingw-w64-x86-64-posix wine64 iverilog srecord python3-intelhex
+bfm_install clang libclang-rt-14-dev binutils perl-base g++-mingw-w64-x86-64-posix wine64 iverilog srecord python3-intelhex
 jobs=$(nproc)
 
 # Windows: the same sources cross-built with MinGW-w64, tests not built.
@@ -20,17 +20,10 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBFM_TES
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBFM_SANITIZE=ON \
-  -DBFM_REQUIRE_TOOLS=ON
-cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
-
 # Fuzzing: each harness runs a minute (both at once) from its seed corpus,
 # under AddressSanitizer and UndefinedBehaviorSanitizer; any crash, hang,
 # leak or broken output check is a finding and fails the check, its input
 # kept as build/fuzz/<program>-crash-... (or -timeout-, -leak-, -oom-).
-bfm_install clang libclang-rt-14-dev
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DBFM_FUZZ=ON -DBFM_TESTS=OFF
 cmake --build build/fuzz -j "$jobs"
@@ -57,3 +50,11 @@ for i in 0 1; do
   fi
 done
 [ "$fuzzfailed" = 0 ]
+
+# The whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer; its summary closes the run.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBFM_SANITIZE=ON \
+  -DBFM_REQUIRE_TOOLS=ON
+cmake --build build/sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
