@@ -9,6 +9,10 @@
 #include "expressions.h"
 #include "handlers.h"
 
+const char* const loopmismatch = "ERROR: Mismatching number of loop/endloops\n";
+const char* const ifmismatch = "ERROR: Mismatching number of if/endifs\n";
+const char* const casemismatch = "ERROR: Mismatching number of case/endcases\n";
+
 namespace {
 
 // The case stack is used from entry 1; entry 0 serves a branch that has no
@@ -23,9 +27,21 @@ std::string caselabel(int caseno, int branch) {
   return "__caselabel" + std::to_string(caseno) + "_" + std::to_string(branch);
 }
 
-void mismatch(Compiler& c, const char* message) {
-  c.out.printf("%s", message);
-  disperror(c);
+// The checks every closing statement starts with: the procedure check, its
+// field count, and an open block of its kind to close (depth above 0).
+// Reported, with no record, when one fails.
+bool canclose(Compiler& c, int expected, int n, int depth, const char* mismatch) {
+  procedurecheck(c);
+  if (n != expected) {
+    counterror(c, expected, n);
+    return false;
+  }
+  if (depth == 0) {
+    c.out.printf("%s", mismatch);
+    disperror(c);
+    return false;
+  }
+  return true;
 }
 
 // Opening one block more than its stack holds is refused like a statement
@@ -37,9 +53,6 @@ bool stackfull(Compiler& c, int depth, int capacity, const char* kind) {
   return true;
 }
 
-const char* const loopmismatch = "ERROR: Mismatching number of loop/endloops\n";
-const char* const ifmismatch = "ERROR: Mismatching number of if/endifs\n";
-const char* const casemismatch = "ERROR: Mismatching number of case/endcases\n";
 
 }  // namespace
 
@@ -86,15 +99,7 @@ void process_loop(Compiler& c, int code, int expected, int n) {
 }
 
 void process_endloop(Compiler& c, int code, int expected, int n) {
-  procedurecheck(c);
-  if (n != expected) {
-    counterror(c, expected, n);
-    return;
-  }
-  if (c.Nloopid == 0) {
-    mismatch(c, loopmismatch);
-    return;
-  }
+  if (!canclose(c, expected, n, c.Nloopid, loopmismatch)) return;
   --c.Nloopid;
   commandrecord& r = startrecord(c, code, 2);
   r.FIXUP = 1;
@@ -137,15 +142,7 @@ void process_if(Compiler& c, int code, int, int n) {
 }
 
 void process_elseif(Compiler& c, int code, int expected, int n) {
-  procedurecheck(c);
-  if (n != expected) {
-    counterror(c, expected, n);
-    return;
-  }
-  if (c.Nifid == 0) {
-    mismatch(c, ifmismatch);
-    return;
-  }
+  if (!canclose(c, expected, n, c.Nifid, ifmismatch)) return;
   ifentry& e = c.ifid[static_cast<size_t>(c.Nifid - 1)];
   e.elseseen = 1;
   commandrecord& r = startrecord(c, code, 2);
@@ -156,15 +153,7 @@ void process_elseif(Compiler& c, int code, int expected, int n) {
 }
 
 void process_endif(Compiler& c, int code, int expected, int n) {
-  procedurecheck(c);
-  if (n != expected) {
-    counterror(c, expected, n);
-    return;
-  }
-  if (c.Nifid == 0) {
-    mismatch(c, ifmismatch);
-    return;
-  }
+  if (!canclose(c, expected, n, c.Nifid, ifmismatch)) return;
   --c.Nifid;
   const ifentry& e = c.ifid[static_cast<size_t>(c.Nifid)];
   commandrecord& r = startrecord(c, code, 2);
@@ -229,15 +218,7 @@ void process_when(Compiler& c, int code, int expected, int n) {
 }
 
 void process_endcase(Compiler& c, int code, int expected, int n) {
-  procedurecheck(c);
-  if (n != expected) {
-    counterror(c, expected, n);
-    return;
-  }
-  if (c.Ncaseid == 0) {
-    mismatch(c, casemismatch);
-    return;
-  }
+  if (!canclose(c, expected, n, c.Ncaseid, casemismatch)) return;
   const caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
   commandrecord& r = startrecord(c, code, 1);
   r.labelname = caselabel(e.caseno, e.whencount);

@@ -71,15 +71,15 @@ void process_return(Compiler& c, int code, int, int n) {
   // The stacks are not reset: a block left open is reported again at every
   // later RETURN until a closing statement of its kind pops it.
   if (c.Nloopid > 0) {
-    c.out.printf("ERROR: Mismatching number of loop/endloops\n");
+    c.out.printf("%s", loopmismatch);
     disperror(c);
   }
   if (c.Nifid > 0) {
-    c.out.printf("ERROR: Mismatching number of if/endifs\n");
+    c.out.printf("%s", ifmismatch);
     disperror(c);
   }
   if (c.Ncaseid > 0) {
-    c.out.printf("ERROR: Mismatching number of case/endcases\n");
+    c.out.printf("%s", casemismatch);
     disperror(c);
   }
   c.st = 0;

@@ -44,6 +44,10 @@ void process_label(Compiler& c, int code, int expected, int n);
 void process_jump(Compiler& c, int code, int expected, int n);
 
 // commands_blocks.cc
+// A block closed with none of its kind open, or left open at RETURN.
+extern const char* const loopmismatch;
+extern const char* const ifmismatch;
+extern const char* const casemismatch;
 void process_loop(Compiler& c, int code, int expected, int n);
 void process_endloop(Compiler& c, int code, int expected, int n);
 void process_if(Compiler& c, int code, int expected, int n);
