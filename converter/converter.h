@@ -7,28 +7,7 @@
 #include <string>
 #include <utility>
 
-#if defined(__GNUC__) || defined(__clang__)
-#define SINK_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define SINK_PRINTF(fmt, args)
-#endif
-
-// Console output: stdout in the program, a string in tests.
-class ConsoleSink {
- public:
-  explicit ConsoleSink(std::FILE* stream = stdout) : stream_(stream) {}
-  // A sink that keeps everything in text() instead of writing it out.
-  static ConsoleSink capturing() { return ConsoleSink(nullptr); }
-
-  void printf(const char* format, ...) SINK_PRINTF(2, 3);
-  void write(const std::string& s);
-  const std::string& text() const { return text_; }
-  void clear() { text_.clear(); }
-
- private:
-  std::FILE* stream_;
-  std::string text_;
-};
+#include "console.h"
 
 constexpr int MAXVALUES = 100;           // values in one record of a value list
 constexpr int MAXFILL = 16384;           // words one FILL writes at most
@@ -43,7 +22,7 @@ constexpr uint32_t RTTXBASE = 0x400;     // word address of the transmit buffers
 constexpr char QUOTECHAR = '"';
 
 struct Converter {
-  explicit Converter(ConsoleSink sink = ConsoleSink()) : out(std::move(sink)) {}
+  explicit Converter(Console console = Console()) : out(std::move(console)) {}
 
   std::string filename_in = "bcsetup.txt";  // the command file
   std::string filename_out = "test.hex";    // the Intel HEX file
@@ -54,8 +33,8 @@ struct Converter {
   bool errorprinted = false;   // a message beginning "Error" or "ERROR" was printed
   bool optionfailed = false;   // an argument matched no option
   bool writefailed = false;    // the HEX file could not be written in full
-  ConsoleSink out;
+  Console out;
 };
 
 // Prints a message that reports a fault, and remembers that one was printed.
-void printerror(Converter& c, const char* format, ...) SINK_PRINTF(2, 3);
+void printerror(Converter& c, const char* format, ...) CONSOLE_PRINTF(2, 3);

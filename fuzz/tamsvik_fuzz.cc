@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 2) argv.push_back("-xdebug");
 
   int before = fuzz::openfiles();
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   int status;
   {
     fuzz::Fence fence;

@@ -40,7 +40,7 @@ TEST(ParseOptions, PrefixesOrderAndEarlyStop) {
   for (const OptionCase& k : cases) {
     std::vector<const char*> argv = {"tamsvik"};
     argv.insert(argv.end(), k.args.begin(), k.args.end());
-    Converter c(ConsoleSink::capturing());
+    Converter c(Console::capturing());
     std::string label;
     for (const char* a : k.args) label += std::string(a) + " ";
     EXPECT_EQ(parseoptions(c, static_cast<int>(argv.size()), argv.data()), k.result) << label;
@@ -53,7 +53,7 @@ TEST(ParseOptions, PrefixesOrderAndEarlyStop) {
 
 TEST(ParseOptions, NameOptionAsLastArgument) {
   for (const char* option : {"-in", "-out", "-txt", "-outfile"}) {
-    Converter c(ConsoleSink::capturing());
+    Converter c(Console::capturing());
     const char* argv[] = {"tamsvik", "-debug", option};
     EXPECT_EQ(parseoptions(c, 3, argv), 1) << option;
     EXPECT_EQ(c.out.text(), "Error: no file name after " + std::string(option) + "\n");
@@ -84,7 +84,7 @@ TEST(Run, ExitStatus) {
   for (const StatusCase& k : cases) {
     std::vector<const char*> argv = {"tamsvik"};
     for (const std::string& a : k.args) argv.push_back(a.c_str());
-    Converter c(ConsoleSink::capturing());
+    Converter c(Console::capturing());
     EXPECT_EQ(tamsvik_main(c, static_cast<int>(argv.size()), argv.data()), k.status)
         << c.out.text();
   }
@@ -96,7 +96,7 @@ TEST(Run, OutputThatCannotBeOpened) {
   const std::string out = dir.file("missing/out.hex");
   writefile(in, "MEM 10 1234\n");
   const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", out.c_str()};
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   EXPECT_EQ(tamsvik_main(c, 5, argv), 1);
   EXPECT_EQ(c.out.text(), "1553B Bus Controller CMD to HEX file v2.00 21 August 03 \n"
                           "Error: cannot open output file " + out + "\n");
@@ -108,7 +108,7 @@ TEST(Run, OutputThatCannotBeWrittenInFull) {
   const std::string in = dir.file("in.txt");
   writefile(in, "FILL 0 0 16384 1\n");
   const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", "/dev/full"};
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   EXPECT_EQ(tamsvik_main(c, 5, argv), 1);
   EXPECT_NE(c.out.text().find("Error: could not write output file /dev/full\n"), std::string::npos);
 }
@@ -158,7 +158,7 @@ TEST(ConvertFile, KeywordTable) {
 }
 
 TEST(ConvertFile, MissingInputGivesTheEndRecordOnly) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fout = std::tmpfile();
   EXPECT_EQ(convertfile(c, "surely/not/here.txt"), 0);
   writeendrecord(c);

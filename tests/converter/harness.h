@@ -57,7 +57,7 @@ struct Conversion {
 inline Conversion convert(const std::string& commands, int debuglevel = 0) {
   ScratchDir dir;
   writefile(dir.file("in.txt"), commands);
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.debuglevel = debuglevel;
   c.fout = std::tmpfile();
   convertfile(c, dir.file("in.txt").c_str());

@@ -37,7 +37,7 @@ TEST(WriteRecord, RecordsAndPages) {
       {"top of the address space", -1, {{0xFFFFFFFE, {7}}}, ":02000004FFFFFC\n:02FFFE000700FA\n"},
   };
   for (const RecordCase& k : cases) {
-    Converter c(ConsoleSink::capturing());
+    Converter c(Console::capturing());
     c.fout = std::tmpfile();
     c.upperaddress = k.upperaddress;
     for (const Record& r : k.records) {
@@ -55,7 +55,7 @@ TEST(WriteRecord, BytesumAndChecksumOfHundredWords) {
   EXPECT_EQ(bytesum(0xFFFF), 510);
   EXPECT_EQ(bytesum(0x1234), 0x46);
 
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fout = std::tmpfile();
   c.upperaddress = 0;
   std::vector<int32_t> words(100, 0xFFFF);
@@ -66,7 +66,7 @@ TEST(WriteRecord, BytesumAndChecksumOfHundredWords) {
 }
 
 TEST(WriteRecord, TraceAtDebug) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fout = std::tmpfile();
   c.debuglevel = 1;
   const int32_t words[] = {1234, 0x12345};
@@ -80,7 +80,7 @@ TEST(WriteRecord, TraceAtDebug) {
 }
 
 TEST(WriteBlock, CutsIntoSixteenWordRecordsAcrossPages) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fout = std::tmpfile();
   c.upperaddress = 0;
   std::vector<int32_t> words;
@@ -96,7 +96,7 @@ TEST(WriteBlock, CutsIntoSixteenWordRecordsAcrossPages) {
 }
 
 TEST(WriteValueList, MoreThanAHundredValuesGoToConsecutiveRecords) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fout = std::tmpfile();
   c.upperaddress = 0;
   std::vector<int32_t> values(205, 0);
@@ -114,14 +114,14 @@ TEST(WriteValueList, MoreThanAHundredValuesGoToConsecutiveRecords) {
 }
 
 TEST(PrintRecord, ConsoleOnly) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   const int32_t words[] = {0x41, 0xBEEF};
   printrecord(c, 0x20000, 2, words);
   EXPECT_EQ(c.out.text(), "Count 2: Address 020000 : 0041 beef \n");
 }
 
 TEST(WriteRecord, FailedWritesAreRemembered) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fout = nullptr;
   const int32_t word = 1;
   writerecord(c, 0, 1, &word);

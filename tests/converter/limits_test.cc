@@ -91,7 +91,7 @@ Outcome run(const std::string& commands) {
   std::string in = dir.file("in.txt");
   std::string out = dir.file("out.hex");
   const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", out.c_str()};
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   int status = tamsvik_main(c, 5, argv);
   return Outcome{status, c.out.text(), decode(readfile(out))};
 }

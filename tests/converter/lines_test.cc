@@ -43,7 +43,7 @@ TEST(ParseValue, NumbersAndCommandWords) {
        "Error, too many dots: 1.1.5.23.7.8.9Error, Not enough dots 9 1.1.5.23.7.8.9"},
   };
   for (const ValueCase& k : cases) {
-    Converter c(ConsoleSink::capturing());
+    Converter c(Console::capturing());
     EXPECT_EQ(static_cast<uint32_t>(parsevalue(c, k.field)), k.value) << "field " << k.field;
     EXPECT_EQ(c.out.text(), k.printed) << "field " << k.field;
     EXPECT_EQ(c.errorprinted, k.printed[0] != '\0') << "field " << k.field;
@@ -51,7 +51,7 @@ TEST(ParseValue, NumbersAndCommandWords) {
 }
 
 TEST(ParseValue, TraceAtExtendedDebug) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.debuglevel = 2;
   parsevalue(c, "A123");
   parsevalue(c, "");
@@ -111,7 +111,7 @@ TEST(IsTerminator, SignedBytesAndEscape) {
 
 // Every significant line that nextline hands out for a file's text.
 std::vector<std::string> handout(const std::string& text, std::vector<int>* positions = nullptr) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   c.fin = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), c.fin);
   std::rewind(c.fin);
@@ -179,7 +179,7 @@ TEST(ValueList, SeparatorRules) {
       {"MEM 10\t\t20 ", {20}},
   };
   for (const ListCase& k : cases) {
-    Converter c(ConsoleSink::capturing());
+    Converter c(Console::capturing());
     int pos = 3;
     EXPECT_EQ(readoperand(c, k.line, pos), 10) << k.line;
     EXPECT_EQ(readvaluelist(c, k.line, pos), k.values) << k.line;
@@ -187,7 +187,7 @@ TEST(ValueList, SeparatorRules) {
 }
 
 TEST(Operand, MissingOperandsReadAsZero) {
-  Converter c(ConsoleSink::capturing());
+  Converter c(Console::capturing());
   const char* line = "FILL 5 ";
   int pos = 4;
   EXPECT_EQ(readoperand(c, line, pos), 5);

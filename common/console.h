@@ -1,6 +1,9 @@
-// The one sink for console output: stdout in the programs, a string in tests.
+// The one sink for console output of both programs: stdout in the programs,
+// a string in tests.
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +21,11 @@ class Console {
   static Console capturing() { return Console(nullptr); }
 
   void printf(const char* format, ...) CONSOLE_PRINTF(2, 3);
-  void write(const std::string& s);
+  // The same with the arguments already gathered, for report helpers that
+  // take a format of their own.
+  void vprintf(const char* format, va_list args);
+  void write(const char* data, std::size_t size);
+  void write(const std::string& s) { write(s.data(), s.size()); }
   const std::string& text() const { return text_; }
   void clear() { text_.clear(); }
 
