@@ -1,25 +1,87 @@
-// The Intel HEX record writer.
+// The Intel HEX record writer. Records are many and short, so each is built
+// in a small buffer with its digits taken from a table and handed to the
+// output stream in one write.
 #include "hexwriter.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
 
 namespace {
 
-void appendhex(std::string& text, const char* format, unsigned value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  text += buffer;
+// A data record's byte count is a single byte, so it holds at most 127 words.
+constexpr int MAXRECORDWORDS = 127;
+
+// The two upper-case hexadecimal digits of every byte value.
+struct HexPairs {
+  std::array<char, 512> digits{};
+  constexpr HexPairs() {
+    const char* hex = "0123456789ABCDEF";
+    for (int b = 0; b < 256; b++) {
+      digits[static_cast<size_t>(2 * b)] = hex[b >> 4];
+      digits[static_cast<size_t>(2 * b + 1)] = hex[b & 0xF];
+    }
+  }
+};
+constexpr HexPairs hexpairs;
+
+// Puts the two digits of a byte at `at` and returns the place after them.
+char* putbyte(char* at, uint32_t byte) {
+  const char* pair = &hexpairs.digits[static_cast<size_t>(2u * (byte & 0xFFu))];
+  at[0] = pair[0];
+  at[1] = pair[1];
+  return at + 2;
 }
 
-// Hands a finished record line to the output file; a failed write is kept so
+// Hands finished record lines to the output file; a failed write is kept so
 // that the run can report it.
-void emit(Converter& c, const std::string& text) {
-  if (c.fout == nullptr || std::fputs(text.c_str(), c.fout) == EOF) c.writefailed = true;
+void emit(Converter& c, const char* text, size_t length) {
+  if (c.fout == nullptr || std::fwrite(text, 1, length, c.fout) != length) c.writefailed = true;
 }
 
 // Two's complement of the low byte of the sum, 00 for a multiple of 256.
-unsigned checksum(unsigned sum) { return (256u - (sum % 256u)) % 256u; }
+uint32_t checksum(uint32_t sum) { return (256u - (sum % 256u)) % 256u; }
+
+// Writes one record of at most MAXRECORDWORDS words, with its extended
+// linear address record before it when the page changes.
+void writeonerecord(Converter& c, uint32_t address, int count, const int32_t* words) {
+  // ":02000004" upper checksum "\n", then ":" count address "00", four
+  // digits a word, checksum "\n".
+  char line[16 + 9 + 4 * MAXRECORDWORDS + 3];
+  char* at = line;
+  uint32_t upper = address >> 16;
+  uint32_t lower = address & 0xFFFFu;
+  if (static_cast<int32_t>(upper) != c.upperaddress) {
+    const char head[] = ":02000004";
+    at = std::copy(head, head + sizeof head - 1, at);
+    at = putbyte(at, upper >> 8);
+    at = putbyte(at, upper);
+    at = putbyte(at, checksum(6u + static_cast<uint32_t>(bytesum(upper))));
+    *at++ = '\n';
+    c.upperaddress = static_cast<int32_t>(upper);
+  }
+  uint32_t bytes = 2u * static_cast<uint32_t>(count);
+  *at++ = ':';
+  at = putbyte(at, bytes);
+  at = putbyte(at, lower >> 8);
+  at = putbyte(at, lower);
+  at = putbyte(at, 0);
+  uint32_t sum = bytes + static_cast<uint32_t>(bytesum(lower));
+  for (int i = 0; i < count; i++) {
+    uint32_t v = static_cast<uint32_t>(words[i]);
+    at = putbyte(at, v);
+    at = putbyte(at, v >> 8);
+    sum += (v & 0xFFu) + ((v >> 8) & 0xFFu);
+  }
+  at = putbyte(at, checksum(sum));
+  *at++ = '\n';
+  emit(c, line, static_cast<size_t>(at - line));
+
+  if (c.debuglevel == 1) {
+    c.out.printf("OP: %06x : ", address);
+    for (int i = 0; i < count; i++) c.out.printf("%04x ", static_cast<uint32_t>(words[i]));
+    c.out.printf("\n");
+  }
+}
 
 }  // namespace
 
@@ -28,32 +90,14 @@ int bytesum(uint32_t value) {
 }
 
 void writerecord(Converter& c, uint32_t address, int count, const int32_t* words) {
-  uint32_t upper = address >> 16;
-  uint32_t lower = address & 0xFFFFu;
-  std::string text;
-  if (static_cast<int32_t>(upper) != c.upperaddress) {
-    appendhex(text, ":02000004%04X", upper);
-    appendhex(text, "%02X\n", checksum(6u + static_cast<unsigned>(bytesum(upper))));
-    c.upperaddress = static_cast<int32_t>(upper);
-  }
-  unsigned bytes = 2u * static_cast<unsigned>(count);
-  appendhex(text, ":%02X", bytes);
-  appendhex(text, "%04X00", lower);
-  unsigned sum = bytes + static_cast<unsigned>(bytesum(lower));
-  for (int i = 0; i < count; i++) {
-    uint32_t v = static_cast<uint32_t>(words[i]) & 0xFFFFu;
-    appendhex(text, "%02X", v & 0xFFu);
-    appendhex(text, "%02X", v >> 8);
-    sum += static_cast<unsigned>(bytesum(v));
-  }
-  appendhex(text, "%02X\n", checksum(sum));
-  emit(c, text);
-
-  if (c.debuglevel == 1) {
-    c.out.printf("OP: %06x : ", address);
-    for (int i = 0; i < count; i++) c.out.printf("%04x ", static_cast<uint32_t>(words[i]));
-    c.out.printf("\n");
-  }
+  // Every caller stays within one record; a longer run would not fit the
+  // byte count, so it goes to consecutive records rather than be cut.
+  int done = 0;
+  do {
+    int k = std::min(MAXRECORDWORDS, std::max(count - done, 0));
+    writeonerecord(c, address + 2u * static_cast<uint32_t>(done), k, words + done);
+    done += k;
+  } while (done < count);
 }
 
 void writeblock(Converter& c, uint32_t address, int count, const int32_t* words) {
@@ -87,4 +131,7 @@ void printrecord(Converter& c, uint32_t address, int count, const int32_t* words
   c.out.printf("\n");
 }
 
-void writeendrecord(Converter& c) { emit(c, ":00000001FF\n"); }
+void writeendrecord(Converter& c) {
+  const char end[] = ":00000001FF\n";
+  emit(c, end, sizeof end - 1);
+}

@@ -10,8 +10,9 @@
 // The sum of the high and the low byte of a 16-bit value.
 int bytesum(uint32_t value);
 
-// Writes one data record of `count` words (at most 127) at byte `address`,
-// preceded by an extended linear address record when the page changes.
+// Writes one data record of `count` words at byte `address`, preceded by an
+// extended linear address record when the page changes. A record holds at
+// most 127 words; more go to consecutive records.
 void writerecord(Converter& c, uint32_t address, int count, const int32_t* words);
 
 // Writes the words as consecutive records of at most RECORDWORDS words.

@@ -77,10 +77,11 @@ void process_fill(Converter& c, const char* line, int& pos) {
   }
   int32_t increment = readoperand(c, line, pos);
   if (count <= 0) return;
-  std::vector<int32_t> words(static_cast<size_t>(count));
+  std::vector<int32_t> words;
+  words.reserve(static_cast<size_t>(count));
   uint32_t word = static_cast<uint32_t>(data);
   for (int32_t i = 0; i < count; i++) {
-    words[static_cast<size_t>(i)] = static_cast<int32_t>(word);
+    words.push_back(static_cast<int32_t>(word));
     word += static_cast<uint32_t>(increment);
   }
   writeblock(c, 2u * static_cast<uint32_t>(address), count, words.data());

@@ -65,6 +65,45 @@ TEST(WriteRecord, BytesumAndChecksumOfHundredWords) {
   std::fclose(c.fout);
 }
 
+TEST(WriteRecord, EveryWordValueAndLongRuns) {
+  // Each word value once, in records of 16 words within page 0: digits and
+  // checksums against the plain formatted form of each record.
+  Converter c(Console::capturing());
+  c.fout = std::tmpfile();
+  c.upperaddress = 0;
+  std::vector<int32_t> words(65536);
+  for (int32_t w = 0; w < 65536; w++) words[static_cast<size_t>(w)] = w;
+  std::string expected;
+  char text[16];
+  for (int r = 0; r < 4096; r++) {
+    uint32_t address = 32u * static_cast<uint32_t>(r) % 65536u;
+    writerecord(c, address, 16, &words[static_cast<size_t>(16 * r)]);
+    std::snprintf(text, sizeof text, ":20%04X00", address);
+    expected += text;
+    unsigned sum = 32u + (address >> 8) + (address & 0xFFu);
+    for (int i = 0; i < 16; i++) {
+      unsigned v = static_cast<unsigned>(16 * r + i);
+      std::snprintf(text, sizeof text, "%02X%02X", v & 0xFFu, v >> 8);
+      expected += text;
+      sum += (v & 0xFFu) + (v >> 8);
+    }
+    std::snprintf(text, sizeof text, "%02X\n", (256u - sum % 256u) % 256u);
+    expected += text;
+  }
+  EXPECT_EQ(drain(c.fout), expected);
+  std::fclose(c.fout);
+
+  // More words than a byte count can give go to consecutive records.
+  Converter d(Console::capturing());
+  d.fout = std::tmpfile();
+  d.upperaddress = 0;
+  std::vector<int32_t> run(130, 0);
+  writerecord(d, 0x100, 130, run.data());
+  EXPECT_EQ(drain(d.fout), ":FE010000" + std::string(508, '0') + "01\n"
+                           ":0601FE00000000000000FB\n");
+  std::fclose(d.fout);
+}
+
 TEST(WriteRecord, TraceAtDebug) {
   Converter c(Console::capturing());
   c.fout = std::tmpfile();
