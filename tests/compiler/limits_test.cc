@@ -2,10 +2,9 @@
 // compiled by the whole program in a scratch folder: each must give its
 // message with the line report, count the error, exit with 1 and write the
 // vector file with the error body. A script of the largest size must compile
-// cleanly and fast.
+// cleanly (tools/bench.sh times it).
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -315,7 +314,7 @@ TEST(ScriptLimits, LongLinesStatementsFieldsAndNames) {
 // The largest script the table holds: 16000 records, with 8000 symbols, 2000
 // labels jumped to and 12000 statements that look constants up. Lookups are
 // indexed, so this takes about a second even in a sanitizer build.
-TEST(ScriptLimits, LargestScriptCompilesFast) {
+TEST(ScriptLimits, LargestScriptCompilesCleanly) {
   Scratch dir;
   const int labels = 2000;
   const int writes = 16000 - 4 - 2 * labels;
@@ -329,14 +328,10 @@ TEST(ScriptLimits, LargestScriptCompilesFast) {
   }
   script += "RETURN\n";
   write("t.bfm", script);
-  // Processor time, so that other work on the machine does not count.
-  std::clock_t start = std::clock();
   Result r = compile();
-  double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   expect_clean(r);
   EXPECT_NE(r.console.find("   Commands Generated 16000\n"), std::string::npos);
   EXPECT_NE(r.console.find("   8002 Global  localconstants Defined\n"), std::string::npos);
-  EXPECT_LT(seconds, 4.0);
 }
 
 }  // namespace
