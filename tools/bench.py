@@ -10,7 +10,6 @@ machine does not count against one side only.
 
 import os
 import re
-import statistics
 import subprocess
 import sys
 import time
@@ -66,13 +65,13 @@ def blocks(test, step):
         ([f"IF V == {d % 64}", "    CALL WAITRDY STATUS BUSY", "ELSE",
           "    SET FAILS FAILS + 1", "ENDIF"], 5),
         ([f"WRITE W (REGBASE+0x{step * 4 % 256:X}) V 0"], 1),
-        ([f"SET PASSES PASSES + 1"], 1),
+        (["SET PASSES PASSES + 1"], 1),
         ([f"READCHECK W (MEMBASE+0x{a:X}) PATTERN 0"], 1),
     ]
 
 
 def single(test, step):
-    """A statement of one record, for the last few records of a script."""
+    """A statement of one record, to end a test body on its exact size."""
     one = [b for b in blocks(test, step) if b[1] == 1]
     return one[step % len(one)][0][0]
 
@@ -104,10 +103,10 @@ def vorlisk_script(total):
     s.add("RETURN")
 
     # The file-name label and its string record close every script; MAIN
-    # takes its PROCEDURE, INT, PRINT and RETURN, and each test one CALL in
-    # MAIN and its PROCEDURE, INT and RETURN around a body of about a
-    # hundred records.
-    budget = total - s.records - 2 - 4
+    # takes its PROCEDURE, PRINT and RETURN, and each test one CALL in MAIN
+    # and its PROCEDURE, INT and RETURN around a body of about a hundred
+    # records.
+    budget = total - s.records - 2 - 3
     count = max(1, round(budget / 104))
     bodies = budget - 4 * count
     tests = []
@@ -135,12 +134,11 @@ def vorlisk_script(total):
 
     s.note("")
     s.add("PROCEDURE MAIN", indent="")
-    s.add("INT K")
     s.add(f'PRINT "Running %d tests" {len(tests)}')
     for n in range(len(tests)):
         s.add(f"CALL TEST{n} 0x{0x2000 + n * 0x40:X} {n % 16}")
     s.add("RETURN")
-    s.records += 2
+    s.records += 2  # the file-name label and string
     assert s.records == total, (s.records, total)
     return s.text()
 
