@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "backend_fixture.h"
@@ -17,10 +18,12 @@ namespace {
 struct OutputTest : CompilerFixture, ::testing::Test {
   fs::path dir;
   OutputTest() {
+    // Other builds may run these tests at the same time: a random part keeps
+    // their folders apart.
     dir = fs::temp_directory_path() /
-          ("vorlisk_output_" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()));
+          ("vorlisk_output_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(std::random_device{}()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
