@@ -40,9 +40,9 @@ inline bool samespelling(const std::filesystem::path& a, const std::filesystem::
 
 }  // namespace samefile_detail
 
-// True when a and b name the same file: when both exist, when they are one
-// file on disk (a second spelling, a hard link or a symbolic link counts);
-// otherwise when their resolved paths are equal.
+// True when a and b name the same file. Two names of existing files are
+// compared as files on disk, so a second spelling, a hard link or a symbolic
+// link counts; otherwise their resolved paths are compared.
 inline bool samefile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   if (a == b) return true;

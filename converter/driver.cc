@@ -182,7 +182,8 @@ int convertfile(Converter& c, const char* name) {
   // A folder opens for reading on some systems but holds no lines: it is
   // reported like a file that is not there.
   std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::path(name), ec)) c.fin = std::fopen(name, "r");
+  bool folder = std::filesystem::is_directory(std::filesystem::path(name), ec);
+  if (!folder) c.fin = std::fopen(name, "r");
   if (c.fin == nullptr) {
     printerror(c, "ERROR: No Input Text File\n");
     return 0;
