@@ -133,8 +133,12 @@ int vorlisk_main(Compiler& c, int argc, const char* const* argv) {
   }
   if (c.debug > 0 || c.print_symbols > 0) writeglobalconstants(c, c.print_symbols);
   if (c.debug > 0) writedebug(c);
-  writevectors(c, c.filename_out);
-  if (c.print_cheader == 1) writecheader(c, c.filename_chead);
+  // An output over an input would destroy it, so after such a clash no
+  // file is written at all.
+  if (checkoutputs(c) == 1) {
+    writevectors(c, c.filename_out);
+    if (c.print_cheader == 1) writecheader(c, c.filename_chead);
+  }
   if (c.ERRCNT == 0 && c.WARNCNT == 0) {
     c.out.printf("\nBFM Compiler Completed Okay\n");
   } else {

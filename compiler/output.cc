@@ -1,6 +1,7 @@
 // The vector file and the C header. Each is written to a temporary file
 // beside its target and renamed into place only when complete, so a run that
 // cannot write never leaves a half-written file where a good one stood.
+// Neither output may be a script the run read, nor the other output.
 #include "output.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "samefile.h"
 #include "symbols.h"
 
 namespace {
@@ -24,11 +26,40 @@ void appendword(std::string& text, uint32_t word) {
   text += line;
 }
 
+// Names a temporary file may try: path ".tmp", then ".tmp1" to ".tmp99".
+constexpr int MAXTEMPORARY = 100;
+
+// True when name is a file the run must not write through: a script it read
+// or one of its outputs.
+bool reserved(const Compiler& c, const std::string& name) {
+  for (const std::string& script : c.filenames) {
+    if (samefile(name, script)) return true;
+  }
+  if (samefile(name, c.filename_out)) return true;
+  return c.print_cheader == 1 && samefile(name, c.filename_chead);
+}
+
+// The temporary file beside path: the first candidate that is no file yet
+// (so nothing that happens to stand there is replaced, and no link is
+// followed) and is not reserved; empty when every candidate is taken.
+std::string temporaryname(const Compiler& c, const std::string& path) {
+  namespace fs = std::filesystem;
+  for (int i = 0; i < MAXTEMPORARY; ++i) {
+    std::string name = path + ".tmp" + (i == 0 ? std::string() : std::to_string(i));
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(fs::path(name), ec);
+    if (fs::exists(status) || samefile(name, path) || reserved(c, name)) continue;
+    return name;
+  }
+  return std::string();
+}
+
 // Writes text to path through a temporary file; false when any step fails,
 // in which case the temporary file is gone and the target is untouched.
-bool replacefile(const std::string& path, const std::string& text) {
+bool replacefile(const Compiler& c, const std::string& path, const std::string& text) {
   namespace fs = std::filesystem;
-  const std::string temporary = path + ".tmp";
+  const std::string temporary = temporaryname(c, path);
+  if (temporary.empty()) return false;
   std::FILE* file = std::fopen(temporary.c_str(), "w");
   if (file == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -99,7 +130,7 @@ void writevectors(Compiler& c, const std::string& filename) {
     }
   }
 
-  if (!replacefile(filename, text)) {
+  if (!replacefile(c, filename, text)) {
     c.out.printf("ERROR: Cannot write vector file %s\n", filename.c_str());
     ++c.ERRCNT;
     return;
@@ -121,8 +152,37 @@ void writecheader(Compiler& c, const std::string& filename) {
     std::snprintf(value, sizeof value, "0x%08x\n", static_cast<unsigned>(e.symvalue));
     text += "#define " + e.symname + " " + value;
   }
-  if (!replacefile(filename, text)) {
+  if (!replacefile(c, filename, text)) {
     c.out.printf("ERROR: Cannot write C header file %s\n", filename.c_str());
     ++c.ERRCNT;
   }
+}
+
+int checkoutputs(Compiler& c) {
+  int clear = 1;
+  auto script = [&c](const std::string& output) -> const std::string* {
+    for (const std::string& name : c.filenames) {
+      if (samefile(output, name)) return &name;
+    }
+    return nullptr;
+  };
+  if (const std::string* name = script(c.filename_out)) {
+    c.out.printf("ERROR: Vector file %s is the script file %s\n", c.filename_out.c_str(),
+                 name->c_str());
+    ++c.ERRCNT;
+    clear = 0;
+  }
+  if (c.print_cheader != 1) return clear;
+  if (const std::string* name = script(c.filename_chead)) {
+    c.out.printf("ERROR: C header file %s is the script file %s\n", c.filename_chead.c_str(),
+                 name->c_str());
+    ++c.ERRCNT;
+    clear = 0;
+  } else if (samefile(c.filename_chead, c.filename_out)) {
+    c.out.printf("ERROR: C header file %s is the vector file %s\n", c.filename_chead.c_str(),
+                 c.filename_out.c_str());
+    ++c.ERRCNT;
+    clear = 0;
+  }
+  return clear;
 }

@@ -7,3 +7,6 @@
 
 void writevectors(Compiler& c, const std::string& filename);
 void writecheader(Compiler& c, const std::string& filename);
+// Reports, as a counted error, each output that names a script the run read
+// or the other output; 1 when the outputs may be written, 0 when not.
+int checkoutputs(Compiler& c);

@@ -1,12 +1,15 @@
 // The converter's frame: defaults, banner, options, help, the keyword table
 // and the loop that hands each command line to its handler.
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "chars.h"
 #include "hexwriter.h"
 #include "keywords.h"
 #include "lines.h"
+#include "samefile.h"
 #include "tamsvik.h"
 
 namespace {
@@ -176,11 +179,22 @@ int parseoptions(Converter& c, int argc, const char* const* argv) {
 }
 
 int convertfile(Converter& c, const char* name) {
-  c.fin = std::fopen(name, "r");
+  // A folder opens for reading on some systems but holds no lines: it is
+  // reported like a file that is not there.
+  std::error_code ec;
+  bool folder = std::filesystem::is_directory(std::filesystem::path(name), ec);
+  if (!folder) c.fin = std::fopen(name, "r");
   if (c.fin == nullptr) {
     printerror(c, "ERROR: No Input Text File\n");
     return 0;
   }
+  int result = convertlines(c, name);
+  std::fclose(c.fin);
+  c.fin = nullptr;
+  return result;
+}
+
+int convertlines(Converter& c, const char* name) {
   std::string line;
   std::string keyword;
   int pos = 0;
@@ -204,8 +218,11 @@ int convertfile(Converter& c, const char* name) {
       row->handler(c, text, pos, row->arg);
     }
   }
-  std::fclose(c.fin);
-  c.fin = nullptr;
+  // The lines after a failed read are missing from the output.
+  if (std::ferror(c.fin)) {
+    printerror(c, "Error: could not read input file %s\n", name);
+    return 0;
+  }
   return 1;
 }
 
@@ -220,6 +237,13 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
     c.out.printf("tamsvik -txt | -in file -out file | -help | -debug\n");
   }
 
+  // Opening the output empties it, so an output that is the input would
+  // lose the input before a line of it was read.
+  if (samefile(c.filename_out, c.filename_in)) {
+    printerror(c, "Error: output file %s is the input file %s\n", c.filename_out.c_str(),
+               c.filename_in.c_str());
+    return 1;
+  }
   c.fout = std::fopen(c.filename_out.c_str(), "w");
   if (c.fout == nullptr) {
     printerror(c, "Error: cannot open output file %s\n", c.filename_out.c_str());
@@ -235,7 +259,8 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
     }
   }
 
-  if (c.optionfailed) return 2;
+  // A fault in the output matters more to a calling script than a usage slip.
   if (c.errorprinted || c.writefailed) return 1;
+  if (c.optionfailed) return 2;
   return 0;
 }

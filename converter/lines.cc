@@ -18,6 +18,12 @@ bool readphysicalline(std::FILE* file, std::string& text) {
     text.push_back(static_cast<char>(ch));
     ch = std::getc(file);
   }
+  // A line cut short by a failed read is not converted; the caller reports
+  // the failure.
+  if (std::ferror(file)) {
+    text.clear();
+    return false;
+  }
   // The line is a C string: a NUL byte in the file ends it there.
   size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);

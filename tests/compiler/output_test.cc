@@ -1,8 +1,10 @@
 // The vector file and the C header, written into a scratch directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "backend_fixture.h"
@@ -16,10 +18,12 @@ namespace {
 struct OutputTest : CompilerFixture, ::testing::Test {
   fs::path dir;
   OutputTest() {
+    // Other builds may run these tests at the same time: a random part keeps
+    // their folders apart.
     dir = fs::temp_directory_path() /
-          ("vorlisk_output_" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()));
+          ("vorlisk_output_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(std::random_device{}()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -88,9 +92,13 @@ TEST_F(OutputTest, UnwritableVectorFileKeepsTheOldOne) {
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 5);
   std::ofstream(path("t.vec")) << "good\n";
-  fs::create_directory(path("t.vec.tmp"));  // the temporary file cannot be made
+  // Every temporary name is taken, so the temporary file cannot be made; the
+  // files that stand there are left alone.
+  fs::create_directory(path("t.vec.tmp"));
+  for (int i = 1; i < 100; ++i) std::ofstream(path("t.vec.tmp") + std::to_string(i)) << "mine\n";
   writevectors(c, path("t.vec"));
   EXPECT_EQ(read(path("t.vec")), "good\n");
+  EXPECT_EQ(read(path("t.vec.tmp99")), "mine\n");
   EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") +
                           "\nERROR: Cannot write vector file " + path("t.vec") + "\n");
   EXPECT_EQ(c.ERRCNT, 1);
@@ -113,6 +121,76 @@ TEST_F(OutputTest, ReplacesAnExistingFile) {
   std::ofstream(path("t.vec")) << "old contents that are longer\n";
   writevectors(c, path("t.vec"));
   EXPECT_EQ(read(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
+}
+
+TEST_F(OutputTest, TemporaryFileReplacesNothing) {
+  setglobalconstant(c, "__call_MAIN", 5);
+  setglobalconstant(c, "__label_NULL_FILENAMES", 5);
+  c.NVECTS = 5;
+  // A file of the temporary's first name, and a link there pointing at a
+  // script, both stay as they are.
+  std::ofstream(path("t.vec.tmp")) << "mine\n";
+  std::ofstream(path("s.bfm")) << "NOP\n";
+  fs::create_symlink(path("s.bfm"), path("t.vec.tmp1"));
+  c.filenames.push_back(path("s.bfm"));
+  c.NFilenames = 1;
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
+  EXPECT_EQ(read(path("t.vec.tmp")), "mine\n");
+  EXPECT_EQ(read(path("s.bfm")), "NOP\n");
+  EXPECT_TRUE(fs::is_symlink(path("t.vec.tmp1")));
+  EXPECT_FALSE(fs::exists(path("t.vec.tmp2")));
+  EXPECT_EQ(c.ERRCNT, 0);
+}
+
+// Each output against the scripts read and against the other output, by
+// the file on disk rather than the spelling.
+TEST_F(OutputTest, OutputsThatNameAnInput) {
+  std::ofstream(path("a.bfm")) << "PROCEDURE MAIN\n";
+  fs::create_directory(path("inc"));
+  std::ofstream(path("inc/SUB.BFM")) << "NOP\n";
+  std::ofstream(path("old.vec")) << "old\n";
+  fs::create_hard_link(path("a.bfm"), path("hard.bfm"));
+  fs::create_symlink(path("a.bfm"), path("soft.bfm"));
+  struct Case {
+    std::string out;
+    std::string chead;  // empty: no C header asked for
+    std::string console;
+  };
+  const std::string a = path("a.bfm");
+  const std::string sub = path("inc") + "/./SUB.BFM";
+  const Case cases[] = {
+      {a, "", "ERROR: Vector file " + a + " is the script file " + a + "\n"},
+      {path("./a.bfm"), "", "ERROR: Vector file " + path("./a.bfm") + " is the script file " + a + "\n"},
+      {path("hard.bfm"), "", "ERROR: Vector file " + path("hard.bfm") + " is the script file " + a + "\n"},
+      {path("soft.bfm"), "", "ERROR: Vector file " + path("soft.bfm") + " is the script file " + a + "\n"},
+      {path("inc/SUB.BFM"), "",
+       "ERROR: Vector file " + path("inc/SUB.BFM") + " is the script file " + sub + "\n"},
+      {path("b.vec"), path("inc/../a.bfm"),
+       "ERROR: C header file " + path("inc/../a.bfm") + " is the script file " + a + "\n"},
+      {path("b.vec"), path("./b.vec"),
+       "ERROR: C header file " + path("./b.vec") + " is the vector file " + path("b.vec") + "\n"},
+      {path("old.vec"), path("old.vec"),
+       "ERROR: C header file " + path("old.vec") + " is the vector file " + path("old.vec") + "\n"},
+      {a, path("soft.bfm"),
+       "ERROR: Vector file " + a + " is the script file " + a + "\n" + "ERROR: C header file " +
+           path("soft.bfm") + " is the script file " + a + "\n"},
+      {path("old.vec"), path("b.h"), ""},
+      {path("b.vec"), path("b.vec.h"), ""},
+  };
+  for (const Case& k : cases) {
+    c.ERRCNT = 0;
+    c.filenames = {a, sub};
+    c.NFilenames = 2;
+    c.filename_out = k.out;
+    c.print_cheader = k.chead.empty() ? 0 : 1;
+    c.filename_chead = k.chead.empty() ? k.out : k.chead;
+    int clear = checkoutputs(c);
+    EXPECT_EQ(output(), k.console) << k.out << " " << k.chead;
+    EXPECT_EQ(c.ERRCNT, k.console.empty() ? 0 : static_cast<int>(std::count(
+                                                      k.console.begin(), k.console.end(), '\n')));
+    EXPECT_EQ(clear, k.console.empty() ? 1 : 0) << k.out << " " << k.chead;
+  }
 }
 
 TEST_F(OutputTest, CHeaderSelectsProcedureAndLabelNames) {

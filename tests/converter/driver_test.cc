@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "harness.h"
@@ -79,7 +82,10 @@ TEST(Run, ExitStatus) {
       {{"-in", dir.file("missing.txt"), "-out", out}, 1},
       {{"-in", in, "-out", dir.file("no/such/dir/out.hex")}, 1},
       {{"-in", in, "-out", out, "-out"}, 1},
-      {{"-in", in, "-out", dir.file("no/such/dir/out.hex"), "-bogus"}, 2},
+      // An error outweighs an argument that matched nothing.
+      {{"-in", in, "-out", dir.file("no/such/dir/out.hex"), "-bogus"}, 1},
+      {{"-in", dir.file("missing.txt"), "-out", out, "-bogus"}, 1},
+      {{"-in", in, "-out", in}, 1},
   };
   for (const StatusCase& k : cases) {
     std::vector<const char*> argv = {"tamsvik"};
@@ -111,6 +117,87 @@ TEST(Run, OutputThatCannotBeWrittenInFull) {
   Converter c(Console::capturing());
   EXPECT_EQ(tamsvik_main(c, 5, argv), 1);
   EXPECT_NE(c.out.text().find("Error: could not write output file /dev/full\n"), std::string::npos);
+}
+
+// The output is refused before either file is opened when it is the input
+// under any name; nothing is created or changed.
+TEST(Run, OutputThatIsTheInput) {
+  ScratchDir dir;
+  const std::string in = dir.file("in.txt");
+  writefile(in, "MEM 10 1234\n");
+  std::filesystem::create_hard_link(in, dir.file("hard.txt"));
+  std::filesystem::create_symlink(in, dir.file("soft.txt"));
+  std::filesystem::create_directory(dir.file("sub"));
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {in, in},
+      {in, dir.file("./in.txt")},
+      {in, dir.file("sub/../in.txt")},
+      {in, dir.file("hard.txt")},
+      {dir.file("soft.txt"), in},
+      {dir.file("none.txt"), dir.file("./none.txt")},
+  };
+  for (const Case& k : cases) {
+    std::vector<const char*> argv = {"tamsvik", "-in", k.in.c_str(), "-out", k.out.c_str()};
+    Converter c(Console::capturing());
+    EXPECT_EQ(tamsvik_main(c, 5, argv.data()), 1) << k.out;
+    EXPECT_EQ(c.out.text(), "1553B Bus Controller CMD to HEX file v2.00 21 August 03 \n"
+                            "Error: output file " + k.out + " is the input file " + k.in + "\n");
+    EXPECT_EQ(readfile(in), "MEM 10 1234\n") << k.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.txt")));
+  }
+}
+
+// A folder as the command file is reported like a missing file.
+TEST(ConvertFile, FolderAsInput) {
+  ScratchDir dir;
+  Converter c(Console::capturing());
+  c.fout = std::tmpfile();
+  EXPECT_EQ(convertfile(c, dir.path.string().c_str()), 0);
+  EXPECT_EQ(c.out.text(), "ERROR: No Input Text File\n");
+  EXPECT_TRUE(c.errorprinted);
+  EXPECT_EQ(c.fin, nullptr);
+  std::fclose(c.fout);
+}
+
+#ifdef __GLIBC__
+// A stream that hands out `text`, then fails.
+ssize_t failingread(void* cookie, char* buffer, size_t size) {
+  std::string& text = *static_cast<std::string*>(cookie);
+  if (text.empty()) {
+    errno = EIO;
+    return -1;
+  }
+  size_t n = std::min(size, text.size());
+  std::memcpy(buffer, text.data(), n);
+  text.erase(0, n);
+  return static_cast<ssize_t>(n);
+}
+#endif
+
+// A read that fails part way is reported, and the line it cut short is not
+// converted.
+TEST(ConvertFile, ReadThatFailsPartWay) {
+#ifdef __GLIBC__
+  std::string text = "MEM 10 1\nMEM 20 2";
+  cookie_io_functions_t io = {failingread, nullptr, nullptr, nullptr};
+  Converter c(Console::capturing());
+  c.fin = fopencookie(&text, "r", io);
+  ASSERT_NE(c.fin, nullptr);
+  c.fout = std::tmpfile();
+  EXPECT_EQ(convertlines(c, "in.txt"), 0);
+  writeendrecord(c);
+  EXPECT_EQ(drain(c.fout), ":020000040000FA\n:020014000100E9\n:00000001FF\n");
+  EXPECT_EQ(c.out.text(), "Error: could not read input file in.txt\n");
+  EXPECT_TRUE(c.errorprinted);
+  std::fclose(c.fin);
+  std::fclose(c.fout);
+#else
+  GTEST_SKIP() << "needs fopencookie";
+#endif
 }
 
 struct KeywordCase {
