@@ -2,6 +2,7 @@
 // command code, and the two I/O bit tests, whose bit value is folded in.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "handlers.h"
@@ -49,9 +50,9 @@ void process_mem(Compiler& c, int code, int expected, int n) {
     disperror(c);
     width = 0;
   }
-  startrecord(c, code + width, n);
-  for (int k = 2; k <= n; ++k) set_para(c, k - 1, k);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code + width, n);
+  for (int k = 2; k <= n; ++k) set_para(c, r, k - 1, k);
+  commitrecord(c, std::move(r));
   // These store into, or read from, script memory named by field 4, so a
   // constant there can only be a mistake.
   if (c.isvariable[4] == 0) {
@@ -73,10 +74,10 @@ void process_memv(Compiler& c, int code, int expected, int n) {
     return;
   }
   const int width = widthwithline(c);
-  startrecord(c, code + width, n + 1);
-  set_paraI(c, 1, n - 3);
-  for (int k = 2; k <= n; ++k) set_para(c, k, k);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code + width, n + 1);
+  set_paraI(r, 1, n - 3);
+  for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
+  commitrecord(c, std::move(r));
 }
 
 void process_memt(Compiler& c, int code, int expected, int n) {
@@ -86,17 +87,16 @@ void process_memt(Compiler& c, int code, int expected, int n) {
     return;
   }
   const int width = widthwithline(c);
-  startrecord(c, code + width, 5);
-  set_para(c, 1, 2);
-  set_para(c, 2, 3);
-  set_para(c, 4, 5);
+  commandrecord r = startrecord(c, code + width, 5);
+  set_para(c, r, 1, 2);
+  set_para(c, r, 2, 3);
+  set_para(c, r, 4, 5);
   // Word 3 is the address of the data table that field 4 names; the
   // resolution pass fills it in once every table has its address.
   checkname(c, c.params[4]);
-  commandrecord& r = current(c);
   r.FIXUP = 3;
   r.fixupname = c.params[4];
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_iotest(Compiler& c, int code, int expected, int n) {
@@ -112,7 +112,8 @@ void process_iotest(Compiler& c, int code, int expected, int n) {
     disperror(c);
   }
   // An out-of-range bit is kept as read; wrap rather than overflow.
-  startrecord(c, static_cast<int32_t>(static_cast<uint32_t>(code) + static_cast<uint32_t>(bit)), 2);
-  set_para(c, 1, 1);
-  ++c.NCMDS;
+  commandrecord r =
+      startrecord(c, static_cast<int32_t>(static_cast<uint32_t>(code) + static_cast<uint32_t>(bit)), 2);
+  set_para(c, r, 1, 1);
+  commitrecord(c, std::move(r));
 }

@@ -2,6 +2,7 @@
 // operands and operators that the bus functional model works out.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "expressions.h"
@@ -20,10 +21,10 @@ void process_set(Compiler& c, int code, int expected, int n) {
     return;
   }
   if (n == 2) {
-    startrecord(c, code, 3);
-    set_para(c, 1, 1);
-    set_para(c, 2, 2);
-    ++c.NCMDS;
+    commandrecord r = startrecord(c, code, 3);
+    set_para(c, r, 1, 1);
+    set_para(c, r, 2, 2);
+    commitrecord(c, std::move(r));
     return;
   }
   if (n == 3) {
@@ -31,16 +32,16 @@ void process_set(Compiler& c, int code, int expected, int n) {
     disperror(c);
     return;
   }
-  startrecord(c, C_CALC, n + 2);
-  set_paraI(c, 2, n - 1);
-  set_para(c, 1, 1);
-  for (int k = 2; k <= n; k += 2) set_para(c, k + 1, k);
+  commandrecord r = startrecord(c, C_CALC, n + 2);
+  set_paraI(r, 2, n - 1);
+  set_para(c, r, 1, 1);
+  for (int k = 2; k <= n; k += 2) set_para(c, r, k + 1, k);
   for (int k = 3; k <= n; k += 2) {
     int length = 0;
     const std::string& field = c.params[static_cast<size_t>(k)];
-    set_paraI(c, k + 1, to_operator(c, field.c_str(), length, 0));
+    set_paraI(r, k + 1, to_operator(c, field.c_str(), length, 0));
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
   if (n % 2 == 1) {
     // The list ends with an operator that has no operand behind it.
     c.out.printf("ERROR: Incorrect Number of parameters\n");
@@ -86,11 +87,9 @@ void process_int(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  const int record = c.NCMDS;
   // Outside a procedure the record only holds its place: globals need no
   // run-time frame.
-  startrecord(c, code, c.st == 0 ? 0 : 2);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code, c.st == 0 ? 0 : 2);
 
   uint32_t total = 0;
   std::string name;
@@ -112,5 +111,6 @@ void process_int(Compiler& c, int code, int expected, int n) {
     }
     total += static_cast<uint32_t>(size);
   }
-  c.commands[static_cast<size_t>(record)].vect[1] = static_cast<int32_t>(total);
+  set_paraI(r, 1, static_cast<int32_t>(total));
+  commitrecord(c, std::move(r));
 }

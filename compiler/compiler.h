@@ -15,7 +15,6 @@
 // that the file formats depend on; the rest are checked limits, each reported
 // with an "ERROR: ..." line instead of overrunning anything.
 constexpr int MAXCMDS = 16000;       // records in the command table
-constexpr int MAXVECT = 512;         // vector words of one record
 constexpr int MAXSYMBOLS = 8199;     // symbols of one table (entries 1 to 8199)
 constexpr int MAXFIELDS = 260;       // fields of one statement, keyword included
 constexpr int MAXFILES = 80;         // distinct script files
@@ -32,7 +31,8 @@ constexpr int MAXKEYWORD = 127;      // the first field of a statement
 constexpr int MAXOPERAND = 79;       // an operand of an expression
 constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 
-// The compiled form of one statement.
+// The compiled form of one statement. It holds exactly the LEN words it
+// emits; startrecord (handlers.h) makes one, commitrecord keeps it.
 struct commandrecord {
   std::string cmdtext;        // the statement as compiled
   int IA = 0;                 // vector address of word 0
@@ -42,11 +42,26 @@ struct commandrecord {
   int SRCFILE = 0;            // index of its file in filenames
   int LEN = 0;                // vector words emitted, word 0 included
   int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
-  std::array<int32_t, MAXVECT> vect{};  // word 0 is the command word
+  std::vector<int32_t> vect;  // the LEN words; word 0 is the command word
   int FIXUP = 0;              // word that receives fixupname's value; 0 none
   std::string fixupname;      // label whose value goes into word FIXUP
   std::string labelname;      // label defined at this record; empty for none
-  int NFIELDS = 0;            // field count of the statement
+};
+
+// Word w of a record; a word outside it reads as 0, like a word that no
+// handler wrote.
+inline int32_t vectword(const commandrecord& r, int w) {
+  return w >= 0 && static_cast<size_t>(w) < r.vect.size() ? r.vect[static_cast<size_t>(w)] : 0;
+}
+
+// The source of the next record: the text, line and file of the last
+// statement read since a record was kept. A statement that makes no record
+// leaves them for the next record (the file-name label after reading takes
+// them that way); keeping a record clears them.
+struct recordsource {
+  std::string cmdtext;
+  int SRCLINE = 0;
+  int SRCFILE = 0;
 };
 
 // One symbol: a constant, label, procedure entry or variable.
@@ -97,11 +112,12 @@ struct Compiler {
   int print_symbols = 0;
   int print_cheader = 0;
 
-  // Command table. Records are created as NCMDS reaches them; use
-  // current(c) (diagnostics.h) for the record the statement fills.
+  // Command table: the records kept so far, NCMDS of them. Only
+  // commitrecord (handlers.h) adds to it.
   std::vector<commandrecord> commands;
   int NCMDS = 0;
   int NVECTS = 0;
+  recordsource source;
 
   // Statement context.
   std::string ipline;

@@ -105,6 +105,7 @@ void printhelp(Compiler& c) {
 void initialise(Compiler& c) {
   c.commands.clear();
   c.NCMDS = 0;
+  c.source = recordsource{};
   c.point_multipliers.fill(256);
 }
 

@@ -284,14 +284,13 @@ void readstatements(Compiler& c, std::FILE* f) {
     }
     if (count == 0) continue;
 
-    commandrecord& record = current(c);
-    record.cmdtext = statement;
-    record.SRCLINE = c.lineno;
-    record.SRCFILE = c.filenameno;
+    c.source.cmdtext = statement;
+    c.source.SRCLINE = c.lineno;
+    c.source.SRCFILE = c.filenameno;
     if (statement.size() > static_cast<size_t>(MAXFIELD)) {
       c.out.printf("ERROR: Statement too long for its record (more than 255 characters)\n");
       disperror(c);
-      record.cmdtext.resize(static_cast<size_t>(MAXFIELD));
+      c.source.cmdtext.resize(static_cast<size_t>(MAXFIELD));
     }
     if (c.params[0].size() > static_cast<size_t>(MAXKEYWORD)) {
       c.out.printf("ERROR: Keyword too long (more than 127 characters)\n");
@@ -300,13 +299,6 @@ void readstatements(Compiler& c, std::FILE* f) {
     }
 
     dispatch(c, count - 1, endflag);
-
-    if (c.NCMDS > MAXCMDS) {
-      // The table is full: the record of this statement is dropped.
-      fulltable(c);
-      c.NCMDS = MAXCMDS;
-    }
-    if (c.commands.size() > static_cast<size_t>(MAXCMDS)) c.commands.resize(static_cast<size_t>(MAXCMDS));
   }
 }
 

@@ -85,6 +85,7 @@ TEST_F(FilenamesTest, LineField) {
 }
 
 TEST_F(FilenamesTest, FullCommandTable) {
+  c.commands.resize(MAXCMDS - 1);
   c.NCMDS = MAXCMDS - 1;
   c.lineno = 3;
   c.ipline = "NOP";

@@ -118,9 +118,12 @@ TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
                                  "Error: Unknown Command A3\nLine 3 : A3 \n");
   EXPECT_EQ(c_.filenameno, 0);
   EXPECT_EQ(c_.lineno, 4);
-  // Each statement started the record at NCMDS with its text, line and file.
-  EXPECT_EQ(c_.commands[0].cmdtext, "EXITCOMPILER ");
-  EXPECT_EQ(c_.commands[0].SRCLINE, 4);
+  // No statement made a record, so the last one read is the next record's
+  // source: its text, line and file.
+  EXPECT_EQ(c_.NCMDS, 0);
+  EXPECT_EQ(c_.source.cmdtext, "EXITCOMPILER ");
+  EXPECT_EQ(c_.source.SRCLINE, 4);
+  EXPECT_EQ(c_.source.SRCFILE, 0);
 }
 
 }  // namespace

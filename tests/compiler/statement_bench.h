@@ -39,7 +39,7 @@ struct Bench {
     for (size_t k = 0; k < refs.size(); ++k) c.isvariable[k + 1] = refs[k];
     c.ipline = "STMT";
     c.lineno = 7;
-    current(c).cmdtext = "STMT";
+    c.source.cmdtext = "STMT";
     handler(c, code, expected, static_cast<int>(fields.size()));
   }
 
@@ -51,7 +51,7 @@ struct Bench {
 // Words 1 to LEN-1 of a record.
 inline std::vector<int32_t> words(const commandrecord& r) {
   std::vector<int32_t> w;
-  for (int k = 1; k < r.LEN; ++k) w.push_back(r.vect[static_cast<size_t>(k)]);
+  for (int k = 1; k < r.LEN; ++k) w.push_back(vectword(r, k));
   return w;
 }
 
