@@ -69,7 +69,7 @@ void process_mem(Compiler& c, int code, int expected, int n) {
 
 void process_memv(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (n < expected || n > 256) {
+  if (n < expected || n > MAXLISTFIELDS) {
     counterror_atleast(c, expected, n);
     return;
   }

@@ -53,7 +53,7 @@ void process_basecmdv(Compiler& c, int code, int expected, int n) {
 
 void process_extwrite(Compiler& c, int, int, int n) {
   procedurecheck(c);
-  if (n < 2 || n > 256) {
+  if (n < 2 || n > MAXLISTFIELDS) {
     c.out.printf("ERROR: Unexpected number of parameters Expected >=2 Got %d\n", n);
     disperror(c);
     return;

@@ -81,7 +81,7 @@ void process_return(Compiler& c, int code, int, int n) {
 
 void process_call(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (n < 1 || n > 256) {
+  if (n < 1 || n > MAXLISTFIELDS) {
     counterror_atleast(c, expected, n);
     return;
   }

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr size_t MAXSTRING = 255;
+// Word 1 of a string record: the length in the upper half, the number of
+// parameters in the lower.
+constexpr int LENGTHSHIFT = 16;
 
 // The number of conversions a string expects: each % counts one, and a %
 // followed directly by another takes two away, so a pair %% counts nothing.
@@ -56,7 +59,7 @@ void process_string(Compiler& c, int code, int expected, int n) {
     }
     set_paraI(r, n + 1 + i, static_cast<int32_t>(word));
   }
-  set_paraI(r, 1, static_cast<int32_t>(static_cast<uint32_t>(length) * 65536u +
+  set_paraI(r, 1, static_cast<int32_t>((static_cast<uint32_t>(length) << LENGTHSHIFT) +
                                        static_cast<uint32_t>(n - 1)));
   commitrecord(c, std::move(r));
 
@@ -67,7 +70,7 @@ void process_string(Compiler& c, int code, int expected, int n) {
 }
 
 void process_table(Compiler& c, int code, int expected, int n) {
-  if (n < 2 || n > 256) {
+  if (n < 2 || n > MAXLISTFIELDS) {
     counterror_atleast(c, expected, n);
     return;
   }

@@ -99,7 +99,7 @@ void process_int(Compiler& c, int code, int expected, int n) {
     int32_t size = 1;
     if (!sizetext.empty()) {
       size = evaluate(c, sizetext);
-      if (size < 1 || size > 8191) {
+      if (size < 1 || size > MAXREF) {
         c.out.printf("ERROR: Maximum Array Size is 8192 Got %d\n", size);
         disperror(c);
       }

@@ -17,6 +17,8 @@
 constexpr int MAXCMDS = 16000;       // records in the command table
 constexpr int MAXSYMBOLS = 8199;     // symbols of one table (entries 1 to 8199)
 constexpr int MAXFIELDS = 260;       // fields of one statement, keyword included
+constexpr int MAXLISTFIELDS = 256;   // fields after the keyword of a list statement
+constexpr int32_t MAXVARIABLEWORDS = MAXREF + 1;  // global memory, and one frame
 constexpr int MAXFILES = 80;         // distinct script files
 constexpr int MAXSTACK = 256;        // entries of each nesting stack
 constexpr int MAXMULTIPLIERS = 16;   // parts of a dotted number with a weight

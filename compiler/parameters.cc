@@ -44,7 +44,7 @@ const DollarRow dollarvariables[] = {
 // already reported as overfull) is reported instead of being encoded into
 // the base bits.
 int32_t variableref(Compiler& c, int32_t base, int32_t address, const std::string& name) {
-  if (address < 0 || address > 8191) {
+  if (address < 0 || address > MAXREF) {
     c.out.printf("ERROR: Address %d of variable %s does not fit a reference\n", address,
                  name.c_str());
     disperror(c);
@@ -82,7 +82,7 @@ int32_t indexvalue(Compiler& c, const std::string& index) {
   int32_t d = get_dollarvar(c, index);
   if (d > 0) return d;
   int32_t value = evaluate(c, index);
-  if (value > 8191) {
+  if (value > MAXREF) {
     c.out.printf("ERROR: Max Array index allowed is 8192 \n");
     disperror(c);
   } else if (value < 0) {
@@ -172,7 +172,7 @@ int readparameters(Compiler& c, const std::string& statement, int& pos) {
     int32_t ref = fieldref(c, f, name);
     if (!index.empty() && c.st > 0 && ref > 0) {
       ref = static_cast<int32_t>(static_cast<uint32_t>(ref) + static_cast<uint32_t>(E_ARRAY) +
-                                 static_cast<uint32_t>(indexref) * 65536u);
+                                 (static_cast<uint32_t>(indexref) << INDEXSHIFT));
     }
     c.isvariable[static_cast<size_t>(k)] = ref;
   }

@@ -43,7 +43,7 @@ void assign(Compiler& c) {
     c.lineno = r.SRCLINE;
     // Line field, mask and code share one word; bits of the line field above
     // the sixteenth fall off.
-    uint32_t word = linefield(c, r) * 65536u + static_cast<uint32_t>(r.PARA) * 256u +
+    uint32_t word = (linefield(c, r) << LINESHIFT) + (static_cast<uint32_t>(r.PARA) << PARASHIFT) +
                     static_cast<uint32_t>(r.CMD);
     set_paraI(r, 0, static_cast<int32_t>(word));
     if (r.FIXUP <= 0) continue;

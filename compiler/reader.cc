@@ -129,7 +129,7 @@ const KeywordRow keywords[] = {
     {"LOGSTART", Match::exact, 0, C_LOGS, process_basecmd, 1},
     {"LOGSTOP", Match::exact, 0, C_LOGE, process_basecmd, 0},
     {"ECHO", Match::exact, 0, C_ECHO, process_echo, 8},
-    {"INT", Match::exact, 0, C_INT, process_int, 256},
+    {"INT", Match::exact, 0, C_INT, process_int, MAXLISTFIELDS},
     {"RESET", Match::exact, 0, C_RESET, process_basecmdv, 1},
     {"STOPCLK", Match::exact, 0, C_CLKS, process_basecmd, 1},
     {"IF", Match::exact, 0, C_IF, process_if, 1},

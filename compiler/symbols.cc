@@ -56,7 +56,7 @@ void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
   c.globalvariables.entries[static_cast<size_t>(k)].symvalue = c.NextGlobalvariables;
   c.NextGlobalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.NextGlobalvariables) +
                                                static_cast<uint32_t>(size));
-  if (c.NextGlobalvariables > 8192) {
+  if (c.NextGlobalvariables > MAXVARIABLEWORDS) {
     c.out.printf("ERROR: Too many  localvariables declared %s\n", name.c_str());
     disperror(c);
   }
@@ -73,7 +73,7 @@ void createvariable(Compiler& c, const std::string& name, int32_t size) {
   c.Nextlocalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.Nextlocalvariables) +
                                               static_cast<uint32_t>(size));
   c.localvariables.entries[static_cast<size_t>(k)].symsize = size;
-  if (c.Nextlocalvariables > 8192) {
+  if (c.Nextlocalvariables > MAXVARIABLEWORDS) {
     c.out.printf("ERROR: Too many  localvariables declared in procedure %s\n", name.c_str());
     disperror(c);
   }
