@@ -63,7 +63,7 @@ void process_loop(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[1] == 0) {
+  if (fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: Set/Loop must operate on variable variable\n");
     disperror(c);
     return;
@@ -90,7 +90,7 @@ void process_loop(Compiler& c, int code, int expected, int n) {
     set_para(c, r, 2, 2);
     set_para(c, r, 3, 3);
     // The step is known only when both ends are.
-    if (c.isvariable[2] != 0 || c.isvariable[3] != 0) {
+    if (fieldvar(c, 2) != 0 || fieldvar(c, 3) != 0) {
       c.out.printf("ERROR: Cant determine loop direction, specify inc/dec value\n ");
       disperror(c);
     }
@@ -135,7 +135,7 @@ void process_if(Compiler& c, int code, int, int n) {
     set_paraI(r, 3, OP_NEQ);
   } else {
     int length = 0;
-    set_paraI(r, 3, to_operator(c, c.params[2].c_str(), length, 0));
+    set_paraI(r, 3, to_operator(c, field(c, 2).c_str(), length, 0));
     set_para(c, r, 4, 3);
   }
   commitrecord(c, std::move(r));
@@ -172,7 +172,7 @@ void process_case(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[1] == 0) {
+  if (fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: Case must operate on a variable\n");
     disperror(c);
   }

@@ -6,7 +6,6 @@
 
 #include "diagnostics.h"
 #include "handlers.h"
-#include "names.h"
 #include "values.h"
 
 namespace {
@@ -26,7 +25,7 @@ int widthcode(const std::string& field) {
 // The width of the variable-length and table forms; their message names the
 // line itself, so the line report follows on a line of its own.
 int widthwithline(Compiler& c) {
-  int width = widthcode(c.params[1]);
+  int width = widthcode(field(c, 1));
   if (width < 0) {
     c.out.printf("ERROR: Incorrect Width Field Line %d\n", c.lineno);
     disperror(c);
@@ -43,7 +42,7 @@ void process_mem(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  int width = widthcode(c.params[1]);
+  int width = widthcode(field(c, 1));
   if (width < 0) {
     // No line end: the line report follows on the same output line.
     c.out.printf("ERROR: Incorrect Width Field");
@@ -55,7 +54,7 @@ void process_mem(Compiler& c, int code, int expected, int n) {
   commitrecord(c, std::move(r));
   // These store into, or read from, script memory named by field 4, so a
   // constant there can only be a mistake.
-  if (c.isvariable[4] == 0) {
+  if (fieldvar(c, 4) == 0) {
     const char* message = nullptr;
     if (code == C_READS) message = "ERROR: READ command data value must be variable\n";
     if (code == C_WRTA) message = "ERROR: WRITEARRAY array parameter must be variable\n";
@@ -93,9 +92,8 @@ void process_memt(Compiler& c, int code, int expected, int n) {
   set_para(c, r, 4, 5);
   // Word 3 is the address of the data table that field 4 names; the
   // resolution pass fills it in once every table has its address.
-  checkname(c, c.params[4]);
   r.FIXUP = 3;
-  r.fixupname = c.params[4];
+  r.fixupname = field(c, 4);
   commitrecord(c, std::move(r));
 }
 
@@ -106,7 +104,7 @@ void process_iotest(Compiler& c, int code, int expected, int n) {
     return;
   }
   // The bit value is always read as a constant, whatever field 2 names.
-  const int32_t bit = getvalue(c, c.params[2]);
+  const int32_t bit = getvalue(c, field(c, 2));
   if (bit < 0 || bit > 1) {
     c.out.printf("ERROR: Bit value not 0 or 1\n");
     disperror(c);

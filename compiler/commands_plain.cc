@@ -29,11 +29,11 @@ void process_basecmd(Compiler& c, int code, int expected, int n) {
   }
   // These two read registers into a variable, so the field that receives
   // the value must name one; tested whether or not a record was made.
-  if (code == C_IORD && c.isvariable[1] == 0) {
+  if (code == C_IORD && fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: IORD command 1st parameter must be variable variable\n");
     disperror(c);
   }
-  if (code == C_EXTR && c.isvariable[2] == 0) {
+  if (code == C_EXTR && fieldvar(c, 2) == 0) {
     c.out.printf("ERROR: EXTRD command 2nd parameter must be variable variable\n");
     disperror(c);
   }
@@ -103,7 +103,7 @@ constexpr SetupKind setupkinds[] = {
 
 void process_setup(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (c.isvariable[1] != 0) {
+  if (fieldvar(c, 1) != 0) {
     c.out.printf("ERROR: setup command must be an integer value \n");
     disperror(c);
   }

@@ -6,12 +6,9 @@
 
 #include "diagnostics.h"
 #include "handlers.h"
-#include "names.h"
 #include "symbols.h"
 
 namespace {
-
-const std::string& field(const Compiler& c, int k) { return c.params[static_cast<size_t>(k)]; }
 
 std::string calllabel(const std::string& name) { return "__call_" + name; }
 
@@ -40,7 +37,6 @@ void process_procedure(Compiler& c, int code, int expected, int n) {
   commandrecord r = startrecord(c, code, 0);
   r.NPARAMS = n;
   r.labelname = calllabel(field(c, 1));
-  checkname(c, r.labelname);
   commitrecord(c, std::move(r));
   for (int k = 2; k <= n; ++k) createvariable(c, field(c, k), 1);
   c.procname = field(c, 1);
@@ -90,7 +86,6 @@ void process_call(Compiler& c, int code, int expected, int n) {
   commandrecord r = n == 1 ? startrecord(c, code, 2) : startrecord(c, code + 1, n + 2);
   r.FIXUP = 1;
   r.fixupname = calllabel(field(c, 1));
-  checkname(c, r.fixupname);
   r.NPARAMS = n;
   if (n > 1) {
     set_paraI(r, 2, n - 1);
@@ -112,7 +107,6 @@ void process_label(Compiler& c, int code, int expected, int n) {
   }
   commandrecord r = startrecord(c, code, 0);
   r.labelname = labellabel(c, field(c, 1));
-  checkname(c, r.labelname);
   commitrecord(c, std::move(r));
 }
 
@@ -125,7 +119,6 @@ void process_jump(Compiler& c, int code, int expected, int n) {
   commandrecord r = startrecord(c, code, n + 1);
   r.FIXUP = 1;
   r.fixupname = labellabel(c, field(c, 1));
-  checkname(c, r.fixupname);
   for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
   commitrecord(c, std::move(r));
 }

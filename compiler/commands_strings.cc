@@ -8,7 +8,6 @@
 
 #include "diagnostics.h"
 #include "handlers.h"
-#include "names.h"
 
 namespace {
 
@@ -36,15 +35,18 @@ void process_string(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  // A string beyond the limit keeps its first 255 characters; the error
-  // counted for it keeps the record out of the vector file in any case.
-  const std::string& text = c.params[1];
-  const size_t length = std::min(text.size(), MAXSTRING);
+  // A print string beyond the limit keeps its first 255 characters; the
+  // error counted for it keeps the record out of the vector file in any
+  // case. A file's path is stored whole: a path is valid however deep its
+  // folder, and the length half of word 1 holds far more than any path.
+  const std::string& text = field(c, 1);
+  const bool toolong = code != C_FILEN && text.size() > MAXSTRING;
+  const size_t length = toolong ? MAXSTRING : text.size();
   const int words = std::max<int>(1, static_cast<int>((length + 3) / 4));
   commandrecord r = startrecord(c, code, n + 1 + words);
   for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
 
-  if (text.size() > MAXSTRING) {
+  if (toolong) {
     c.out.printf("ERROR: String too long\n");
     disperror(c);
   }
@@ -75,8 +77,7 @@ void process_table(Compiler& c, int code, int expected, int n) {
     return;
   }
   commandrecord r = startrecord(c, code, n + 1);
-  r.labelname = c.params[1];
-  checkname(c, r.labelname);
+  r.labelname = field(c, 1);
   set_paraI(r, 1, n - 1);
   for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
   commitrecord(c, std::move(r));

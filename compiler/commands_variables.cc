@@ -15,7 +15,7 @@ void process_set(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[1] == 0) {
+  if (fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: Set must operate on a variable\n");
     disperror(c);
     return;
@@ -38,8 +38,7 @@ void process_set(Compiler& c, int code, int expected, int n) {
   for (int k = 2; k <= n; k += 2) set_para(c, r, k + 1, k);
   for (int k = 3; k <= n; k += 2) {
     int length = 0;
-    const std::string& field = c.params[static_cast<size_t>(k)];
-    set_paraI(r, k + 1, to_operator(c, field.c_str(), length, 0));
+    set_paraI(r, k + 1, to_operator(c, field(c, k).c_str(), length, 0));
   }
   commitrecord(c, std::move(r));
   if (n % 2 == 1) {
@@ -95,7 +94,7 @@ void process_int(Compiler& c, int code, int expected, int n) {
   std::string name;
   std::string sizetext;
   for (int k = 1; k <= n; ++k) {
-    splitdeclaration(c.params[static_cast<size_t>(k)], name, sizetext);
+    splitdeclaration(field(c, k), name, sizetext);
     int32_t size = 1;
     if (!sizetext.empty()) {
       size = evaluate(c, sizetext);

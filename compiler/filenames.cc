@@ -17,7 +17,7 @@ void insertfilenames(Compiler& c) {
   if (c.debug > 1) c.out.printf("  Adding %d Filenames\n", c.NFilenames);
   c.st = 2;
   c.procname = "NULL";
-  c.params[1] = "FILENAMES";
+  setfield(c, 1, "FILENAMES");
   // A record that does not fit the command table is reported when it is
   // kept; the records after it are not tried, so a full table is reported
   // once here.
@@ -25,7 +25,7 @@ void insertfilenames(Compiler& c) {
   process_label(c, C_LABEL, 1, 1);
   for (int i = 0; i < c.NFilenames && c.NCMDS > kept; ++i) {
     kept = c.NCMDS;
-    c.params[1] = c.filenames[static_cast<size_t>(i)];
+    setfield(c, 1, c.filenames[static_cast<size_t>(i)]);
     process_string(c, C_FILEN, 1, 1);
   }
 

@@ -16,7 +16,7 @@ void set_paraI(commandrecord& r, int word, int32_t value);
 // Stores field k as word w of r, as a constant's value or as the field's
 // varref with its PARA bit. Returns the word's value, also for a word
 // outside the record (CASE keeps its variable that way).
-int32_t set_para(Compiler& c, commandrecord& r, int word, int field);
+int32_t set_para(Compiler& c, commandrecord& r, int word, int k);
 // Appends r to the command table; with the table full it reports that
 // instead, drops r and returns false.
 bool commitrecord(Compiler& c, commandrecord&& r);

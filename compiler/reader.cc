@@ -161,11 +161,11 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads one physical line without its LF; false at the end of the file when
-// nothing was read. The file is opened in binary mode, so a CR before the
-// LF stays in the line on every platform, and cleanline removes it. The
-// whole line is read, however long; length is its length before the LF.
-bool readline(std::FILE* f, std::string& line, size_t& length) {
+// Reads one physical line without its LF, however long; false at the end of
+// the file when nothing was read. The file is opened in binary mode, so a CR
+// before the LF stays in the line on every platform, and cleanline removes
+// it.
+bool readline(std::FILE* f, std::string& line) {
   line.clear();
   int ch = std::getc(f);
   if (ch == EOF) return false;
@@ -173,7 +173,6 @@ bool readline(std::FILE* f, std::string& line, size_t& length) {
     line.push_back(static_cast<char>(ch));
     ch = std::getc(f);
   }
-  length = line.size();
   return true;
 }
 
@@ -190,7 +189,7 @@ void include(Compiler& c, int n) {
     disperror(c);
     return;
   }
-  std::string name = c.params[1];
+  std::string name = field(c, 1);
   if (c.debug >= 1) c.out.printf(" Including file %s\n", name.c_str());
   int savedline = c.lineno;
   int savedfile = c.filenameno;
@@ -199,10 +198,10 @@ void include(Compiler& c, int n) {
   c.filenameno = savedfile;
 }
 
-// Carries out one statement whose fields are in c.params; sets endflag for
+// Carries out one statement whose fields are in the parameter list; sets endflag for
 // EXITCOMPILER.
 void dispatch(Compiler& c, int n, bool& endflag) {
-  const std::string& keyword = c.params[0];
+  const std::string& keyword = field(c, 0);
   if (matches(keywords[0], keyword)) {
     keywords[0].handler(c, keywords[0].code, keywords[0].expected, n);
     return;
@@ -226,13 +225,6 @@ void dispatch(Compiler& c, int n, bool& endflag) {
   disperror(c);
 }
 
-// Reports a statement that cannot be compiled as a whole; it is dropped.
-void dropstatement(Compiler& c, const std::string& statement, const char* message) {
-  c.ipline = statement;
-  c.out.printf("%s", message);
-  disperror(c);
-}
-
 void readstatements(Compiler& c, std::FILE* f) {
   bool endflag = false;
   std::string line;
@@ -240,15 +232,12 @@ void readstatements(Compiler& c, std::FILE* f) {
   while (!endflag) {
     statement.clear();
     bool eof = false;
-    bool longline = false;
     bool continued = true;
     while (continued) {
-      size_t length = 0;
-      if (!readline(f, line, length)) {
+      if (!readline(f, line)) {
         eof = true;
         break;
       }
-      if (length > static_cast<size_t>(MAXLINE)) longline = true;
       cleanline(c, line, 1);
       ++c.lineno;
       size_t size = line.size();
@@ -256,19 +245,10 @@ void readstatements(Compiler& c, std::FILE* f) {
       if (continued) line[size - 2] = ' ';
       statement += line;
     }
-    bool longstatement = statement.size() > static_cast<size_t>(MAXSTATEMENT);
     cleanline(c, statement, 0);
     if (c.debug >= 2) c.out.printf("IP: %s\n", statement.c_str());
     if (eof) break;
 
-    if (longline) {
-      dropstatement(c, statement, "ERROR: Line too long (more than 1022 characters)\n");
-      continue;
-    }
-    if (longstatement) {
-      dropstatement(c, statement, "ERROR: Statement too long (more than 1023 characters)\n");
-      continue;
-    }
     if (statement.empty() || statement[0] == '0') continue;
     c.ipline = statement;
 
@@ -277,8 +257,7 @@ void readstatements(Compiler& c, std::FILE* f) {
     if (c.debug >= 5) {
       c.out.printf("\nLineno=%d: Paras=%d", c.lineno, count);
       for (int j = 0; j < count; ++j) {
-        c.out.printf("  %d:%s (isvariable %d)\n", j, c.params[static_cast<size_t>(j)].c_str(),
-                     c.isvariable[static_cast<size_t>(j)]);
+        c.out.printf("  %d:%s (isvariable %d)\n", j, field(c, j).c_str(), fieldvar(c, j));
       }
       c.out.printf("\n");
     }
@@ -287,16 +266,6 @@ void readstatements(Compiler& c, std::FILE* f) {
     c.source.cmdtext = statement;
     c.source.SRCLINE = c.lineno;
     c.source.SRCFILE = c.filenameno;
-    if (statement.size() > static_cast<size_t>(MAXFIELD)) {
-      c.out.printf("ERROR: Statement too long for its record (more than 255 characters)\n");
-      disperror(c);
-      c.source.cmdtext.resize(static_cast<size_t>(MAXFIELD));
-    }
-    if (c.params[0].size() > static_cast<size_t>(MAXKEYWORD)) {
-      c.out.printf("ERROR: Keyword too long (more than 127 characters)\n");
-      disperror(c);
-      continue;
-    }
 
     dispatch(c, count - 1, endflag);
   }
@@ -311,20 +280,14 @@ void processfile(Compiler& c, const std::string& name) {
     return;
   }
   std::string path = name;
-  File f;
-  if (path.size() <= static_cast<size_t>(MAXPATH)) f.reset(std::fopen(path.c_str(), "rb"));
+  File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
     path = c.includepath + "/" + name;
-    if (path.size() <= static_cast<size_t>(MAXPATH)) f.reset(std::fopen(path.c_str(), "rb"));
+    f.reset(std::fopen(path.c_str(), "rb"));
   }
   if (!f) {
-    if (path.size() > static_cast<size_t>(MAXPATH)) {
-      c.out.printf("ERROR: File path too long (more than %d characters) %s\n", MAXPATH, path.c_str());
-      disperror(c);
-    } else {
-      c.out.printf("ERROR: No Input BFM File %s\n", path.c_str());
-      ++c.ERRCNT;
-    }
+    c.out.printf("ERROR: No Input BFM File %s\n", path.c_str());
+    ++c.ERRCNT;
     return;
   }
   for (const std::string& open : c.openfiles) {

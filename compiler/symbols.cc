@@ -3,7 +3,6 @@
 #include "symbols.h"
 
 #include "diagnostics.h"
-#include "names.h"
 
 namespace {
 
@@ -12,10 +11,8 @@ int find(const symboltable& table, const std::string& name) {
   return it == table.index.end() ? 0 : it->second;
 }
 
-// Adds an entry at the end of the table; 0 when the table is full or the
-// name is longer than a symbol holds (both reported).
+// Adds an entry at the end of the table; 0 when the table is full (reported).
 int add(Compiler& c, symboltable& table, const std::string& name) {
-  if (!checkname(c, name)) return 0;
   if (table.count >= MAXSYMBOLS) {
     c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS, name.c_str());
     disperror(c);

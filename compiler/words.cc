@@ -20,11 +20,11 @@ void set_paraI(commandrecord& r, int word, int32_t value) {
   if (word >= 0 && static_cast<size_t>(word) < r.vect.size()) r.vect[static_cast<size_t>(word)] = value;
 }
 
-int32_t set_para(Compiler& c, commandrecord& r, int word, int field) {
-  int32_t ref = c.isvariable[static_cast<size_t>(field)];
+int32_t set_para(Compiler& c, commandrecord& r, int word, int k) {
+  int32_t ref = fieldvar(c, k);
   int32_t value = 0;
   if (ref == 0) {
-    value = getvalue(c, c.params[static_cast<size_t>(field)]);
+    value = getvalue(c, field(c, k));
   } else if (word >= 1 && word <= 8) {
     value = ref;
     r.PARA |= 1 << (word - 1);

@@ -2,6 +2,7 @@
 // straight to a handler without the reader.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ struct CompilerFixture {
     for (const std::string& f : fields) text += (text.empty() ? "" : " ") + f;
     c.ipline = text;
     c.lineno = line;
-    c.isvariable.fill(0);
-    for (size_t k = 0; k < fields.size(); ++k) c.params[k] = fields[k];
+    for (size_t k = 0; k < fields.size(); ++k) setfield(c, static_cast<int>(k), fields[k]);
+    c.isvariable.assign(std::max(fields.size(), refs.size()), 0);
     for (size_t k = 0; k < refs.size(); ++k) c.isvariable[k] = refs[k];
     c.source.cmdtext = text;
     c.source.SRCLINE = line;

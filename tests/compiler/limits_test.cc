@@ -199,19 +199,36 @@ TEST(ScriptLimits, SymbolTables) {
   }
 }
 
-TEST(ScriptLimits, FieldsOfAStatement) {
-  const std::string message = "ERROR: More than 260 fields in a statement\n";
-  for (int fields : {260, 261, 500}) {
-    SCOPED_TRACE(fields);
+TEST(ScriptLimits, ManyFieldsInAStatement) {
+  // Each statement stands on line 2, between PROCEDURE MAIN and RETURN; a
+  // clean run writes its words, RETURN's two and the four of the file-name
+  // record of "t.bfm".
+  const struct {
+    const char* name;
+    std::string statement;
+    int len;             // words of the statement's records; 0 for an error
+    std::string report;  // a report the console must hold; may be empty
+  } rows[] = {
+      {"WRITEMULT with 256 fields", "WRITEMULT W 0" + repeat(" 1", 254), 257, ""},
+      {"WRITEMULT with 257 fields", "WRITEMULT W 0" + repeat(" 1", 255), 0,
+       "ERROR: Unexpected number of parameters - Expected> 4 Got 257\nLine 2 : WRITEMULT W 0 1 1"},
+      {"SET with 600 fields", "INT V\nSET V 1" + repeat(" + 1", 299), 2 + 602, ""},
+      {"PRINT with 300 parameters", "PRINT \"A\"" + repeat(" 1", 300), 303,
+       "WARNING: No of % signs does not match supplied parameters\nLine 2 : PRINT \"A\" 1 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     Scratch dir;
-    // WRITEMULT W 0 and the values: three fields before the values.
-    std::string statement = "WRITEMULT W 0" + repeat(" 1", fields - 3);
-    write("t.bfm", "PROCEDURE MAIN\n" + statement + "\nRETURN\n");
+    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
     Result r = compile();
-    EXPECT_EQ(count(r.console, message + "Line 2 : WRITEMULT W 0 1 1 1"), fields > 260 ? 1u : 0u);
-    // Such a statement is longer than a record's text in any case.
-    EXPECT_EQ(count(r.console, "ERROR: Statement too long for its record (more than 255 characters)\n"), 1u);
-    expect_error_body(r);
+    EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 2000);
+    if (row.len == 0) {
+      EXPECT_EQ(r.errors, 1);
+      expect_error_body(r);
+    } else {
+      expect_clean(r);
+      EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
+    }
   }
 }
 
@@ -268,46 +285,40 @@ TEST(ScriptLimits, IncludeDepthAndCycles) {
   }
 }
 
-TEST(ScriptLimits, LongLinesStatementsFieldsAndNames) {
-  const std::string name79(79, 'N');
+TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
+  const std::string name80(80, 'N');
   const struct {
     const char* name;
-    std::string statement;  // inside MAIN, on line 2
-    std::string report;     // the message and the start of its line report; empty: none
+    std::string statement;  // inside MAIN, from line 2
+    int len;                // words of its record; 0 when it is an error
+    std::string report;     // the report it must give, if any
   } rows[] = {
-      {"line of 1022 characters", "NOP" + std::string(1019, ' '), ""},
-      {"line of 1023 characters", "NOP" + std::string(1020, ' '),
-       "ERROR: Line too long (more than 1022 characters)\nLine 2 : NOP \n"},
-      {"line of 1022 characters ending in CR", "NOP" + std::string(1018, ' ') + "\r", ""},
-      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r",
-       "ERROR: Line too long (more than 1022 characters)\nLine 2 : NOP \n"},
-      {"very long line", "WRITE W 0 " + std::string(100000, '1'),
-       "ERROR: Line too long (more than 1022 characters)\nLine 2 : WRITE W 0 111"},
+      {"line of 1023 characters", "NOP" + std::string(1020, ' '), 1, ""},
+      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r", 1, ""},
+      {"very long line", "WRITE W 0 " + std::string(100000, '1') + " 0", 4, ""},
       {"statement of two lines joined",
-       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2",
-       "ERROR: Statement too long (more than 1023 characters)\nLine 3 : WRITE W 0 1 "},
-      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7'),
-       "ERROR: Field longer than 255 characters\nLine 2 : WRITE W 0 777"},
-      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"",
-       "ERROR: Field longer than 255 characters\nLine 2 : PRINT \"xxx"},
-      {"keyword of 128 characters", std::string(128, 'K'),
-       "ERROR: Keyword too long (more than 127 characters)\nLine 2 : KKK"},
-      {"name of 79 characters", "CONSTANT " + name79 + " 1", ""},
-      {"name of 80 characters", "CONSTANT " + name79 + "N 1",
-       "ERROR: Name longer than 79 characters " + name79 + "N\nLine 2 : CONSTANT NNN"},
-      {"label name too long", "LABEL " + name79,
-       "ERROR: Name longer than 79 characters __label_MAIN_NNN"},
+       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2", 4, ""},
+      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7') + " 0", 4, ""},
+      {"string of 255 characters", "PRINT \"" + std::string(255, 'x') + "\"", 2 + 64, ""},
+      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"", 0,
+       "ERROR: String too long\nLine 2 : PRINT \"xxx"},
+      {"keyword of 128 characters", std::string(128, 'K'), 0,
+       "Error: Unknown Command " + std::string(128, 'K') + "\nLine 2 : KKK"},
+      {"name of 80 characters", "CONSTANT " + name80 + " 1\nWRITE W " + name80 + " 0 0", 4, ""},
+      {"label name of 80 characters", "LABEL " + name80 + "\nJUMP " + name80, 2, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Scratch dir;
     write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
     Result r = compile();
-    if (row.report.empty()) {
-      expect_clean(r);
-    } else {
-      EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
+    EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
+    if (row.len == 0) {
+      EXPECT_EQ(r.errors, 1) << r.console.substr(0, 3000);
       expect_error_body(r);
+    } else {
+      expect_clean(r);
+      EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
     }
   }
 }
