@@ -160,8 +160,10 @@ struct Compiler {
   int filemult = 0;
   int maxlineno = 0;
 
-  // Open script files, for the include depth checks.
+  // Open script files, for the include depth checks, and whether an INCLUDE
+  // has gone deeper than MAXINCLUDEDEPTH in this run.
   std::vector<std::string> openfiles;
+  bool includetoodeep = false;
 };
 
 // Field k of the statement being compiled, the keyword being field 0. A

@@ -183,6 +183,21 @@ bool samefile(const std::string& a, const std::string& b) {
   return !ec && same;
 }
 
+// True when the file at path is open already, under that path or another.
+bool isopen(const Compiler& c, const std::string& path) {
+  for (const std::string& open : c.openfiles) {
+    if (samefile(open, path)) return true;
+  }
+  return false;
+}
+
+// Refuses an INCLUDE that would go deeper than the bound.
+void toodeep(Compiler& c, const std::string& name) {
+  c.out.printf("ERROR: Include files nested more than %d deep %s\n", MAXINCLUDEDEPTH, name.c_str());
+  disperror(c);
+  c.includetoodeep = true;
+}
+
 void include(Compiler& c, int n) {
   if (n != 1) {
     c.out.printf("Error: Incorrect parameters - Include command \n");
@@ -275,8 +290,7 @@ void readstatements(Compiler& c, std::FILE* f) {
 
 void processfile(Compiler& c, const std::string& name) {
   if (static_cast<int>(c.openfiles.size()) > MAXINCLUDEDEPTH) {
-    c.out.printf("ERROR: Include files nested more than %d deep %s\n", MAXINCLUDEDEPTH, name.c_str());
-    disperror(c);
+    toodeep(c, name);
     return;
   }
   std::string path = name;
@@ -290,12 +304,14 @@ void processfile(Compiler& c, const std::string& name) {
     ++c.ERRCNT;
     return;
   }
-  for (const std::string& open : c.openfiles) {
-    if (samefile(open, path)) {
-      c.out.printf("ERROR: File includes itself %s\n", path.c_str());
-      disperror(c);
-      return;
-    }
+  // A file may include itself or an including file, as long as something
+  // (a guard, most often) ends the recursion. One whose recursion met the
+  // depth bound has none: from then on a file that is open is not followed
+  // again, since it could only reach the bound once more; without this, a
+  // file that includes itself twice would be read 2 to the 64th times.
+  if (c.includetoodeep && isopen(c, path)) {
+    toodeep(c, name);
+    return;
   }
   bool known = false;
   for (const std::string& stored : c.filenames) known = known || stored == path;

@@ -252,7 +252,7 @@ TEST(ScriptLimits, ScriptFiles) {
   expect_error_body(r);
 }
 
-TEST(ScriptLimits, IncludeDepthAndCycles) {
+TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
   {
     // t.bfm and 64 nested files are open at once; the 65th is refused.
     Scratch dir;
@@ -269,18 +269,40 @@ TEST(ScriptLimits, IncludeDepthAndCycles) {
     expect_error_body(r);
   }
   {
-    // Directly, through another file, and under another path text.
+    // A guarded self-include, under the main script's own path: the file
+    // is read twice and keeps its one index, so one file-name record.
     Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\nINCLUDE \"t.bfm\"\nINCLUDE \"a.bfm\"\nRETURN\n");
-    write("a.bfm", "INCLUDE \"b.bfm\"\n");
-    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"./t.bfm\"\n");
+    write("t.bfm", "#IFNDEF G\n#DEFINE G\nINCLUDE \"t.bfm\"\nPROCEDURE MAIN\nNOP\nRETURN\n#ENDIF\n");
     Result r = compile();
-    EXPECT_NE(r.console.find("ERROR: File includes itself t.bfm\nLine 2 : INCLUDE \"t.bfm\" \n"),
-              std::string::npos);
-    EXPECT_NE(r.console.find("ERROR: File includes itself a.bfm\nLine 1 : INCLUDE \"a.bfm\" \n"
-                             "ERROR: File includes itself ./t.bfm\nLine 2 : INCLUDE \"./t.bfm\" \n"),
-              std::string::npos);
-    EXPECT_EQ(r.errors, 3);
+    expect_clean(r);
+    EXPECT_EQ(count(r.console, "   Processing t.bfm\n"), 2u);
+    EXPECT_EQ(r.vectors, 5 + 1 + 2 + 4);
+  }
+  {
+    // Unguarded, twice, the second time under another path text: the first
+    // chain meets the bound; every later INCLUDE of an open file is refused
+    // at once, once in each of the 65 open levels.
+    Scratch dir;
+    write("t.bfm", "INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
+    Result r = compile();
+    EXPECT_EQ(count(r.console, "   Processing "), 65u);
+    EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep t.bfm\nLine 1 : "), 1u);
+    EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep ./t.bfm\nLine 2 : "), 65u);
+    EXPECT_EQ(r.errors, 66 + 1);  // and MAIN is missing
+    expect_error_body(r);
+  }
+  {
+    // Three files that include each other: t includes a and b, a includes b
+    // and t, b includes a and t. The first chain t a b a b ... meets the
+    // bound at 65 open files; then each open level refuses its second
+    // INCLUDE, and t's second INCLUDE reads b and a once more.
+    Scratch dir;
+    write("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
+    write("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
+    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
+    Result r = compile();
+    EXPECT_EQ(count(r.console, "   Processing "), 65u + 2u);
+    EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep "), 1u + 64u + 3u);
     expect_error_body(r);
   }
 }
