@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -162,9 +163,9 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads one physical line without its LF, however long; false at the end of
-// the file when nothing was read. The file is opened in binary mode, so a CR
-// before the LF stays in the line on every platform, and cleanline removes
-// it.
+// the file when nothing was read, and after a read error, which leaves the
+// line cut short. The file is opened in binary mode, so a CR before the LF
+// stays in the line on every platform, and cleanline removes it.
 bool readline(std::FILE* f, std::string& line) {
   line.clear();
   int ch = std::getc(f);
@@ -173,14 +174,30 @@ bool readline(std::FILE* f, std::string& line) {
     line.push_back(static_cast<char>(ch));
     ch = std::getc(f);
   }
-  return true;
+  return std::ferror(f) == 0;
+}
+
+// Opens a script for reading. A folder is no script: it does not open, even
+// where the platform would open it as a file that reads nothing.
+File openscript(const std::string& path) {
+  try {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(path), ec)) return File();
+  } catch (const std::exception&) {
+    // A name the platform cannot even express as a path is left to fopen.
+  }
+  return File(std::fopen(path.c_str(), "rb"));
 }
 
 bool samefile(const std::string& a, const std::string& b) {
   if (a == b) return true;
-  std::error_code ec;
-  bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
-  return !ec && same;
+  try {
+    std::error_code ec;
+    bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
+    return !ec && same;
+  } catch (const std::exception&) {
+    return false;  // a name the platform cannot express as a path
+  }
 }
 
 // True when the file at path is open already, under that path or another.
@@ -294,10 +311,10 @@ void processfile(Compiler& c, const std::string& name) {
     return;
   }
   std::string path = name;
-  File f(std::fopen(path.c_str(), "rb"));
+  File f = openscript(path);
   if (!f) {
     path = c.includepath + "/" + name;
-    f.reset(std::fopen(path.c_str(), "rb"));
+    f = openscript(path);
   }
   if (!f) {
     c.out.printf("ERROR: No Input BFM File %s\n", path.c_str());
@@ -321,10 +338,20 @@ void processfile(Compiler& c, const std::string& name) {
     return;
   }
 
+  readscript(c, f.get(), path);
+}
+
+void readscript(Compiler& c, std::FILE* f, const std::string& path) {
   c.out.printf("   Processing %s\n", path.c_str());
   c.lineno = 0;
   c.filenameno = storefilename(c, path);
   c.openfiles.push_back(path);
-  readstatements(c, f.get());
+  readstatements(c, f);
   c.openfiles.pop_back();
+  // The statements read before a read error stay compiled; the error is
+  // counted like a file that does not open.
+  if (std::ferror(f) != 0) {
+    c.out.printf("ERROR: Cannot read BFM file %s\n", path.c_str());
+    ++c.ERRCNT;
+  }
 }

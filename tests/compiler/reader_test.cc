@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -143,6 +146,49 @@ TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
   EXPECT_EQ(c_.source.cmdtext, "EXITCOMPILER ");
   EXPECT_EQ(c_.source.SRCLINE, 4);
   EXPECT_EQ(c_.source.SRCFILE, 0);
+}
+
+#ifdef __GLIBC__
+// A stream that gives its text and then fails, like a file on a disk that
+// goes away part way through.
+struct FailingSource {
+  std::string text;
+  size_t at = 0;
+};
+
+ssize_t failingread(void* cookie, char* buffer, size_t size) {
+  FailingSource& source = *static_cast<FailingSource*>(cookie);
+  if (source.at == source.text.size()) {
+    errno = EIO;
+    return -1;
+  }
+  size_t n = std::min(size, source.text.size() - source.at);
+  source.text.copy(buffer, n, source.at);
+  source.at += n;
+  return static_cast<ssize_t>(n);
+}
+#endif
+
+TEST_F(ReaderTest, AReadThatFailsPartWayIsReported) {
+#ifdef __GLIBC__
+  // The statement still being joined, and the line cut short, are dropped;
+  // the statement before them stays compiled.
+  FailingSource source{"PRINT \"a\"\nPRINT \"b\" \\\nPRI", 0};
+  cookie_io_functions_t io{};
+  io.read = failingread;
+  std::FILE* f = fopencookie(&source, "r", io);
+  ASSERT_NE(f, nullptr);
+  readscript(c_, f, "s.bfm");
+  std::fclose(f);
+  EXPECT_EQ(console_.text(), "   Processing s.bfm\nERROR: Cannot read BFM file s.bfm\n");
+  EXPECT_EQ(c_.ERRCNT, 1);
+  ASSERT_EQ(c_.NCMDS, 1);
+  EXPECT_EQ(c_.commands[0].cmdtext, "PRINT \"a\" ");
+  EXPECT_EQ(c_.lineno, 2);
+  EXPECT_TRUE(c_.openfiles.empty());
+#else
+  GTEST_SKIP() << "needs a stream that fails on demand";
+#endif
 }
 
 }  // namespace
