@@ -230,8 +230,8 @@ void include(Compiler& c, int n) {
   c.filenameno = savedfile;
 }
 
-// Carries out one statement whose fields are in the parameter list; sets endflag for
-// EXITCOMPILER.
+// Carries out one statement whose fields are in the parameter list; sets
+// endflag for EXITCOMPILER.
 void dispatch(Compiler& c, int n, bool& endflag) {
   const std::string& keyword = field(c, 0);
   if (matches(keywords[0], keyword)) {
