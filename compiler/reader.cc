@@ -3,6 +3,8 @@
 // keyword to the handler that compiles it.
 #include "reader.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -271,7 +273,8 @@ void readstatements(Compiler& c, std::FILE* f) {
         break;
       }
       cleanline(c, line, 1);
-      ++c.lineno;
+      // Wraps rather than overflows in a file of more than 2^31 lines.
+      c.lineno = static_cast<int>(static_cast<uint32_t>(c.lineno) + 1u);
       size_t size = line.size();
       continued = size >= 2 && line[size - 2] == '\\';
       if (continued) line[size - 2] = ' ';
@@ -283,6 +286,13 @@ void readstatements(Compiler& c, std::FILE* f) {
 
     if (statement.empty() || statement[0] == '0') continue;
     c.ipline = statement;
+    // Positions in a text are ints, as everywhere in the lexer; a statement
+    // longer than they reach (over 2 GB) is refused rather than overrun.
+    if (statement.size() >= static_cast<size_t>(INT_MAX)) {
+      c.out.printf("ERROR: Statement longer than %d characters\n", INT_MAX - 1);
+      disperror(c);
+      continue;
+    }
 
     int pos = 0;
     int count = readparameters(c, statement, pos);
