@@ -2,6 +2,7 @@
 // programs use it to keep an output from being written over an input.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -46,12 +47,18 @@ inline bool samespelling(const std::filesystem::path& a, const std::filesystem::
 inline bool samefile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   if (a == b) return true;
-  std::error_code ec;
-  bool aexists = fs::exists(fs::path(a), ec) && !ec;
-  bool bexists = fs::exists(fs::path(b), ec) && !ec;
-  if (aexists && bexists) {
-    bool same = fs::equivalent(fs::path(a), fs::path(b), ec);
-    return !ec && same;
+  try {
+    std::error_code ec;
+    bool aexists = fs::exists(fs::path(a), ec) && !ec;
+    bool bexists = fs::exists(fs::path(b), ec) && !ec;
+    if (aexists && bexists) {
+      bool same = fs::equivalent(fs::path(a), fs::path(b), ec);
+      return !ec && same;
+    }
+    return samefile_detail::samespelling(samefile_detail::resolved(a), samefile_detail::resolved(b));
+  } catch (const std::exception&) {
+    // A name the platform cannot express as a path (on Windows, bytes that
+    // are no text in the code page) matches only its own spelling.
+    return false;
   }
-  return samefile_detail::samespelling(samefile_detail::resolved(a), samefile_detail::resolved(b));
 }

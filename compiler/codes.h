@@ -2,6 +2,8 @@
 // that never reach a record. The vector file format depends on every value.
 #pragma once
 
+#include <cstdint>
+
 constexpr int C_NOP = 0;
 constexpr int C_WRITE = 4;
 constexpr int C_READ = 8;
@@ -136,12 +138,22 @@ constexpr int OP_CLRB = 1021;
 constexpr int OP_INVB = 1022;
 constexpr int OP_TSTB = 1023;
 
+// Layout of a command word: the line field in the upper half, the mask of
+// variable words in the byte below it, the command code in the low byte.
+constexpr int LINESHIFT = 16;
+constexpr int PARASHIFT = 8;
+
 // Bases of a variable reference.
 constexpr int E_DATA = 0x0000;
 constexpr int E_ADDR = 0x2000;
 constexpr int E_STACK = 0x4000;
 constexpr int E_CONST = 0x6000;
 constexpr int E_ARRAY = 0x8000;
+// The largest address, frame address or constant index that the 13 bits of
+// a reference hold; an indexed reference carries its index in the upper
+// half.
+constexpr int32_t MAXREF = 8191;
+constexpr int INDEXSHIFT = 16;
 
 // Groups and codes of the built-in $-variables.
 constexpr int D_NORMAL = 0;

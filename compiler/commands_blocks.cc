@@ -4,6 +4,7 @@
 // joined by generated labels that the resolution pass turns into addresses.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "expressions.h"
@@ -62,7 +63,7 @@ void process_loop(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[1] == 0) {
+  if (fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: Set/Loop must operate on variable variable\n");
     disperror(c);
     return;
@@ -73,38 +74,38 @@ void process_loop(Compiler& c, int code, int expected, int n) {
   c.loopid[static_cast<size_t>(c.Nloopid)].looplabel = label;
   ++c.Nloopid;
 
-  commandrecord& r = startrecord(c, code, 5);
+  commandrecord r = startrecord(c, code, 5);
   r.labelname = label;
-  set_para(c, 1, 1);
+  set_para(c, r, 1, 1);
   if (n == 4) {
-    set_para(c, 2, 2);
-    set_para(c, 3, 3);
-    set_para(c, 4, 4);
+    set_para(c, r, 2, 2);
+    set_para(c, r, 3, 3);
+    set_para(c, r, 4, 4);
   } else if (n == 2) {
     // LOOP v e runs from 1 to e by 1.
-    set_paraI(c, 2, 1);
-    set_para(c, 3, 2);
-    set_paraI(c, 4, 1);
+    set_paraI(r, 2, 1);
+    set_para(c, r, 3, 2);
+    set_paraI(r, 4, 1);
   } else {
-    set_para(c, 2, 2);
-    set_para(c, 3, 3);
+    set_para(c, r, 2, 2);
+    set_para(c, r, 3, 3);
     // The step is known only when both ends are.
-    if (c.isvariable[2] != 0 || c.isvariable[3] != 0) {
+    if (fieldvar(c, 2) != 0 || fieldvar(c, 3) != 0) {
       c.out.printf("ERROR: Cant determine loop direction, specify inc/dec value\n ");
       disperror(c);
     }
-    set_paraI(c, 4, r.vect[3] < r.vect[2] ? -1 : 1);
+    set_paraI(r, 4, vectword(r, 3) < vectword(r, 2) ? -1 : 1);
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_endloop(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Nloopid, loopmismatch)) return;
   --c.Nloopid;
-  commandrecord& r = startrecord(c, code, 2);
+  commandrecord r = startrecord(c, code, 2);
   r.FIXUP = 1;
   r.fixupname = c.loopid[static_cast<size_t>(c.Nloopid)].looplabel;
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_if(Compiler& c, int code, int, int n) {
@@ -124,47 +125,45 @@ void process_if(Compiler& c, int code, int, int n) {
   e.elseseen = 0;
   ++c.Nifid;
 
-  commandrecord& r = startrecord(c, code, 5);
+  commandrecord r = startrecord(c, code, 5);
   r.FIXUP = 1;
   r.labelname = e.iflabel;
   r.fixupname = e.elselabel;
-  set_para(c, 2, 1);
+  set_para(c, r, 2, 1);
   if (n == 1) {
     // IF c tests c != 0.
-    set_paraI(c, 3, OP_NEQ);
-    set_paraI(c, 4, 0);
+    set_paraI(r, 3, OP_NEQ);
   } else {
     int length = 0;
-    set_paraI(c, 3, to_operator(c, c.params[2].c_str(), length, 0));
-    set_para(c, 4, 3);
+    set_paraI(r, 3, to_operator(c, field(c, 2).c_str(), length, 0));
+    set_para(c, r, 4, 3);
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_elseif(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Nifid, ifmismatch)) return;
   ifentry& e = c.ifid[static_cast<size_t>(c.Nifid - 1)];
   e.elseseen = 1;
-  commandrecord& r = startrecord(c, code, 2);
+  commandrecord r = startrecord(c, code, 2);
   r.FIXUP = 1;
   r.labelname = e.elselabel;
   r.fixupname = e.endlabel;
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_endif(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Nifid, ifmismatch)) return;
   --c.Nifid;
   const ifentry& e = c.ifid[static_cast<size_t>(c.Nifid)];
-  commandrecord& r = startrecord(c, code, 2);
+  commandrecord r = startrecord(c, code, 2);
   r.labelname = e.elseseen == 1 ? e.endlabel : e.elselabel;
   // ENDWHILE jumps back to its WHILE; ENDIF falls through.
   if (code == C_ENDWHILE) {
     r.FIXUP = 1;
     r.fixupname = e.iflabel;
   }
-  set_paraI(c, 1, 0);
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_case(Compiler& c, int code, int expected, int n) {
@@ -173,7 +172,7 @@ void process_case(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[1] == 0) {
+  if (fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: Case must operate on a variable\n");
     disperror(c);
   }
@@ -183,11 +182,11 @@ void process_case(Compiler& c, int code, int expected, int n) {
   e.whencount = 0;
   e.caseno = c.NCMDS;
 
-  commandrecord& r = startrecord(c, code, 1);
-  set_para(c, 1, 1);
-  // Word 1 is not emitted; the branches carry it in their word 2.
-  e.casevar = r.vect[1];
-  ++c.NCMDS;
+  // Only the command word is emitted; word 1, the variable, goes to the
+  // branches, which carry it in their word 2.
+  commandrecord r = startrecord(c, code, 1);
+  e.casevar = set_para(c, r, 1, 1);
+  commitrecord(c, std::move(r));
 }
 
 void process_when(Compiler& c, int code, int expected, int n) {
@@ -205,23 +204,23 @@ void process_when(Compiler& c, int code, int expected, int n) {
   const std::string label = caselabel(e.caseno, e.whencount);
   ++e.whencount;
 
-  commandrecord& r = startrecord(c, code, 4);
+  commandrecord r = startrecord(c, code, 4);
   r.FIXUP = 3;
   r.labelname = label;
   r.fixupname = caselabel(e.caseno, e.whencount);
   if (code == C_WHEN) {
-    set_para(c, 1, 1);
-    set_paraI(c, 2, e.casevar);
+    set_para(c, r, 1, 1);
+    set_paraI(r, 2, e.casevar);
     r.PARA |= 2;
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_endcase(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Ncaseid, casemismatch)) return;
   const caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
-  commandrecord& r = startrecord(c, code, 1);
+  commandrecord r = startrecord(c, code, 1);
   r.labelname = caselabel(e.caseno, e.whencount);
   --c.Ncaseid;
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }

@@ -15,15 +15,15 @@ void process_symbol(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[2] != 0) {
+  if (fieldvar(c, 2) != 0) {
     c.out.printf("ERROR: can't use a variable for a constant\n");
     disperror(c);
   }
-  const int32_t value = n < 2 ? 1 : getvalue(c, c.params[2]);
+  const int32_t value = n < 2 ? 1 : getvalue(c, field(c, 2));
   if (c.st == 0) {
-    setglobalconstant(c, c.params[1], value);
+    setglobalconstant(c, field(c, 1), value);
   } else {
-    setconstant(c, c.params[1], value);
+    setconstant(c, field(c, 1), value);
   }
 }
 
@@ -37,7 +37,7 @@ void process_setpoint(Compiler& c, int, int expected, int n) {
     return;
   }
   for (int k = 1; k <= n; ++k) {
-    c.point_multipliers[static_cast<size_t>(k)] = getvalue(c, c.params[static_cast<size_t>(k)]);
+    c.point_multipliers[static_cast<size_t>(k)] = getvalue(c, field(c, k));
   }
 }
 
@@ -49,9 +49,9 @@ void process_ccode(Compiler& c, int code, int expected, int n) {
   // Only global constants count: labels are not defined while reading, and
   // locals are not consulted. The skip does not nest; #ENDIF always ends it.
   if (code == C_HIFDEF) {
-    if (findglobalconstant(c, c.params[1]) == 0) c.PREPROCIF = 1;
+    if (findglobalconstant(c, field(c, 1)) == 0) c.PREPROCIF = 1;
   } else if (code == C_HIFNDEF) {
-    if (findglobalconstant(c, c.params[1]) != 0) c.PREPROCIF = 1;
+    if (findglobalconstant(c, field(c, 1)) != 0) c.PREPROCIF = 1;
   } else if (code == C_HENDIF) {
     c.PREPROCIF = 0;
   }

@@ -2,10 +2,10 @@
 // command code, and the two I/O bit tests, whose bit value is folded in.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "handlers.h"
-#include "names.h"
 #include "values.h"
 
 namespace {
@@ -25,7 +25,7 @@ int widthcode(const std::string& field) {
 // The width of the variable-length and table forms; their message names the
 // line itself, so the line report follows on a line of its own.
 int widthwithline(Compiler& c) {
-  int width = widthcode(c.params[1]);
+  int width = widthcode(field(c, 1));
   if (width < 0) {
     c.out.printf("ERROR: Incorrect Width Field Line %d\n", c.lineno);
     disperror(c);
@@ -42,19 +42,19 @@ void process_mem(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  int width = widthcode(c.params[1]);
+  int width = widthcode(field(c, 1));
   if (width < 0) {
     // No line end: the line report follows on the same output line.
     c.out.printf("ERROR: Incorrect Width Field");
     disperror(c);
     width = 0;
   }
-  startrecord(c, code + width, n);
-  for (int k = 2; k <= n; ++k) set_para(c, k - 1, k);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code + width, n);
+  for (int k = 2; k <= n; ++k) set_para(c, r, k - 1, k);
+  commitrecord(c, std::move(r));
   // These store into, or read from, script memory named by field 4, so a
   // constant there can only be a mistake.
-  if (c.isvariable[4] == 0) {
+  if (fieldvar(c, 4) == 0) {
     const char* message = nullptr;
     if (code == C_READS) message = "ERROR: READ command data value must be variable\n";
     if (code == C_WRTA) message = "ERROR: WRITEARRAY array parameter must be variable\n";
@@ -68,15 +68,15 @@ void process_mem(Compiler& c, int code, int expected, int n) {
 
 void process_memv(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (n < expected || n > 256) {
+  if (n < expected || n > MAXLISTFIELDS) {
     counterror_atleast(c, expected, n);
     return;
   }
   const int width = widthwithline(c);
-  startrecord(c, code + width, n + 1);
-  set_paraI(c, 1, n - 3);
-  for (int k = 2; k <= n; ++k) set_para(c, k, k);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code + width, n + 1);
+  set_paraI(r, 1, n - 3);
+  for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
+  commitrecord(c, std::move(r));
 }
 
 void process_memt(Compiler& c, int code, int expected, int n) {
@@ -86,17 +86,15 @@ void process_memt(Compiler& c, int code, int expected, int n) {
     return;
   }
   const int width = widthwithline(c);
-  startrecord(c, code + width, 5);
-  set_para(c, 1, 2);
-  set_para(c, 2, 3);
-  set_para(c, 4, 5);
+  commandrecord r = startrecord(c, code + width, 5);
+  set_para(c, r, 1, 2);
+  set_para(c, r, 2, 3);
+  set_para(c, r, 4, 5);
   // Word 3 is the address of the data table that field 4 names; the
   // resolution pass fills it in once every table has its address.
-  checkname(c, c.params[4]);
-  commandrecord& r = current(c);
   r.FIXUP = 3;
-  r.fixupname = c.params[4];
-  ++c.NCMDS;
+  r.fixupname = field(c, 4);
+  commitrecord(c, std::move(r));
 }
 
 void process_iotest(Compiler& c, int code, int expected, int n) {
@@ -106,13 +104,14 @@ void process_iotest(Compiler& c, int code, int expected, int n) {
     return;
   }
   // The bit value is always read as a constant, whatever field 2 names.
-  const int32_t bit = getvalue(c, c.params[2]);
+  const int32_t bit = getvalue(c, field(c, 2));
   if (bit < 0 || bit > 1) {
     c.out.printf("ERROR: Bit value not 0 or 1\n");
     disperror(c);
   }
   // An out-of-range bit is kept as read; wrap rather than overflow.
-  startrecord(c, static_cast<int32_t>(static_cast<uint32_t>(code) + static_cast<uint32_t>(bit)), 2);
-  set_para(c, 1, 1);
-  ++c.NCMDS;
+  commandrecord r =
+      startrecord(c, static_cast<int32_t>(static_cast<uint32_t>(code) + static_cast<uint32_t>(bit)), 2);
+  set_para(c, r, 1, 1);
+  commitrecord(c, std::move(r));
 }

@@ -1,6 +1,7 @@
 // Plain commands: statements whose vector words are simply their fields,
 // with at most a count word or a default in front.
 #include <cstdint>
+#include <utility>
 
 #include "diagnostics.h"
 #include "handlers.h"
@@ -8,11 +9,11 @@
 namespace {
 
 // A record of a fixed number of words: words 1 to n from fields 1 to n,
-// the words after them up to the expected count cleared.
-void fixedwords(Compiler& c, int code, int expected, int n) {
-  startrecord(c, code, expected + 1);
-  for (int k = 1; k <= n; ++k) set_para(c, k, k);
-  for (int k = n + 1; k <= expected; ++k) set_paraI(c, k, 0);
+// the words after them up to the expected count left 0.
+commandrecord fixedwords(Compiler& c, int code, int expected, int n) {
+  commandrecord r = startrecord(c, code, expected + 1);
+  for (int k = 1; k <= n; ++k) set_para(c, r, k, k);
+  return r;
 }
 
 }  // namespace
@@ -22,17 +23,17 @@ void process_basecmd(Compiler& c, int code, int expected, int n) {
   if (n != expected) {
     counterror(c, expected, n);
   } else {
-    startrecord(c, code, n + 1);
-    for (int k = 1; k <= n; ++k) set_para(c, k, k);
-    ++c.NCMDS;
+    commandrecord r = startrecord(c, code, n + 1);
+    for (int k = 1; k <= n; ++k) set_para(c, r, k, k);
+    commitrecord(c, std::move(r));
   }
   // These two read registers into a variable, so the field that receives
   // the value must name one; tested whether or not a record was made.
-  if (code == C_IORD && c.isvariable[1] == 0) {
+  if (code == C_IORD && fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: IORD command 1st parameter must be variable variable\n");
     disperror(c);
   }
-  if (code == C_EXTR && c.isvariable[2] == 0) {
+  if (code == C_EXTR && fieldvar(c, 2) == 0) {
     c.out.printf("ERROR: EXTRD command 2nd parameter must be variable variable\n");
     disperror(c);
   }
@@ -44,30 +45,31 @@ void process_basecmdv(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  fixedwords(c, code, expected, n);
+  commandrecord r = fixedwords(c, code, expected, n);
   // A COMPARE without a mask compares every bit.
-  if (code == C_CMP && n == 2) set_paraI(c, 3, -1);
-  ++c.NCMDS;
+  if (code == C_CMP && n == 2) set_paraI(r, 3, -1);
+  commitrecord(c, std::move(r));
 }
 
 void process_extwrite(Compiler& c, int, int, int n) {
   procedurecheck(c);
-  if (n < 2 || n > 256) {
+  if (n < 2 || n > MAXLISTFIELDS) {
     c.out.printf("ERROR: Unexpected number of parameters Expected >=2 Got %d\n", n);
     disperror(c);
     return;
   }
+  commandrecord r;
   if (n == 2) {
-    startrecord(c, C_EXTW, 3);
-    set_para(c, 1, 1);
-    set_para(c, 2, 2);
+    r = startrecord(c, C_EXTW, 3);
+    set_para(c, r, 1, 1);
+    set_para(c, r, 2, 2);
   } else {
     // The multiple form carries a count word in front of its fields.
-    startrecord(c, C_EXTWM, n + 2);
-    set_paraI(c, 1, n - 1);
-    for (int k = 1; k <= n; ++k) set_para(c, k + 1, k);
+    r = startrecord(c, C_EXTWM, n + 2);
+    set_paraI(r, 1, n - 1);
+    for (int k = 1; k <= n; ++k) set_para(c, r, k + 1, k);
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_echo(Compiler& c, int code, int expected, int n) {
@@ -76,10 +78,10 @@ void process_echo(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  startrecord(c, code, n + 2);
-  set_paraI(c, 1, n);
-  for (int k = 1; k <= n; ++k) set_para(c, k + 1, k);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code, n + 2);
+  set_paraI(r, 1, n);
+  for (int k = 1; k <= n; ++k) set_para(c, r, k + 1, k);
+  commitrecord(c, std::move(r));
 }
 
 namespace {
@@ -101,7 +103,7 @@ constexpr SetupKind setupkinds[] = {
 
 void process_setup(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (c.isvariable[1] != 0) {
+  if (fieldvar(c, 1) != 0) {
     c.out.printf("ERROR: setup command must be an integer value \n");
     disperror(c);
   }
@@ -109,9 +111,9 @@ void process_setup(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  fixedwords(c, code, expected, n);
-  const int32_t kind = current(c).vect[1];
-  ++c.NCMDS;
+  commandrecord r = fixedwords(c, code, expected, n);
+  const int32_t kind = vectword(r, 1);
+  commitrecord(c, std::move(r));
   for (const SetupKind& s : setupkinds) {
     if (s.kind == kind && s.fields != n) {
       c.out.printf("ERROR: %s Unexpected number of parameters Expected %d Got %d\n", s.name,

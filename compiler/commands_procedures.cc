@@ -2,15 +2,13 @@
 // label stays a name in the record; the passes turn it into an address once
 // the whole script has been read, so calls and jumps may point forward.
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "handlers.h"
-#include "names.h"
 #include "symbols.h"
 
 namespace {
-
-const std::string& field(const Compiler& c, int k) { return c.params[static_cast<size_t>(k)]; }
 
 std::string calllabel(const std::string& name) { return "__call_" + name; }
 
@@ -36,13 +34,10 @@ void process_procedure(Compiler& c, int code, int expected, int n) {
     counterror(c, 1, n);
     return;
   }
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.LEN = 0;
+  commandrecord r = startrecord(c, code, 0);
   r.NPARAMS = n;
   r.labelname = calllabel(field(c, 1));
-  checkname(c, r.labelname);
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
   for (int k = 2; k <= n; ++k) createvariable(c, field(c, k), 1);
   c.procname = field(c, 1);
 }
@@ -53,16 +48,11 @@ void process_return(Compiler& c, int code, int, int n) {
     counterror(c, 0, n);
     return;
   }
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.LEN = 2;
-  set_paraI(c, 1, c.Nextlocalvariables);
-  if (n == 1) {
-    set_para(c, 2, 1);
-    r.LEN = 3;
-    r.CMD = C_RETV;
-  }
-  ++c.NCMDS;
+  // RETURN v hands a value back in a word of its own.
+  commandrecord r = n == 1 ? startrecord(c, C_RETV, 3) : startrecord(c, code, 2);
+  set_paraI(r, 1, c.Nextlocalvariables);
+  if (n == 1) set_para(c, r, 2, 1);
+  commitrecord(c, std::move(r));
 
   cleartable(c.localconstants);
   cleartable(c.localvariables);
@@ -87,26 +77,21 @@ void process_return(Compiler& c, int code, int, int n) {
 
 void process_call(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (n < 1 || n > 256) {
+  if (n < 1 || n > MAXLISTFIELDS) {
     counterror_atleast(c, expected, n);
     return;
   }
-  commandrecord& r = current(c);
+  // A call with arguments carries their count and the arguments behind the
+  // procedure's address.
+  commandrecord r = n == 1 ? startrecord(c, code, 2) : startrecord(c, code + 1, n + 2);
   r.FIXUP = 1;
   r.fixupname = calllabel(field(c, 1));
-  checkname(c, r.fixupname);
-  if (n == 1) {
-    r.CMD = code;
-    r.LEN = 2;
-    r.NPARAMS = 1;
-  } else {
-    r.CMD = code + 1;
-    r.LEN = n + 2;
-    set_paraI(c, 2, n - 1);
-    r.NPARAMS = n;
-    for (int k = 2; k <= n; ++k) set_para(c, k + 1, k);
+  r.NPARAMS = n;
+  if (n > 1) {
+    set_paraI(r, 2, n - 1);
+    for (int k = 2; k <= n; ++k) set_para(c, r, k + 1, k);
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_label(Compiler& c, int code, int expected, int n) {
@@ -120,12 +105,9 @@ void process_label(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.LEN = 0;
+  commandrecord r = startrecord(c, code, 0);
   r.labelname = labellabel(c, field(c, 1));
-  checkname(c, r.labelname);
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 }
 
 void process_jump(Compiler& c, int code, int expected, int n) {
@@ -134,12 +116,9 @@ void process_jump(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  commandrecord& r = current(c);
-  r.CMD = code;
-  r.LEN = n + 1;
+  commandrecord r = startrecord(c, code, n + 1);
   r.FIXUP = 1;
   r.fixupname = labellabel(c, field(c, 1));
-  checkname(c, r.fixupname);
-  for (int k = 2; k <= n; ++k) set_para(c, k, k);
-  ++c.NCMDS;
+  for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
+  commitrecord(c, std::move(r));
 }

@@ -4,14 +4,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "handlers.h"
-#include "names.h"
 
 namespace {
 
 constexpr size_t MAXSTRING = 255;
+// Word 1 of a string record: the length in the upper half, the number of
+// parameters in the lower.
+constexpr int LENGTHSHIFT = 16;
 
 // The number of conversions a string expects: each % counts one, and a %
 // followed directly by another takes two away, so a pair %% counts nothing.
@@ -32,30 +35,35 @@ void process_string(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  commandrecord& r = current(c);
-  for (int k = 2; k <= n; ++k) set_para(c, k, k);
+  // A print string beyond the limit keeps its first 255 characters; the
+  // error counted for it keeps the record out of the vector file in any
+  // case. A file's path is stored whole: a path is valid however deep its
+  // folder, and the length half of word 1 holds far more than any path.
+  const std::string& text = field(c, 1);
+  const bool toolong = code != C_FILEN && text.size() > MAXSTRING;
+  const size_t length = toolong ? MAXSTRING : text.size();
+  const int words = std::max<int>(1, static_cast<int>((length + 3) / 4));
+  commandrecord r = startrecord(c, code, n + 1 + words);
+  for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
 
-  const std::string& text = c.params[1];
-  if (text.size() > MAXSTRING) {
+  if (toolong) {
     c.out.printf("ERROR: String too long\n");
     disperror(c);
   }
-  // A string beyond the limit keeps its first 255 characters; the error
-  // counted above keeps the record out of the vector file in any case.
-  size_t length = std::min(text.size(), MAXSTRING);
-  int words = std::max<int>(1, static_cast<int>((length + 3) / 4));
-  for (int i = 0; i < words; ++i) r.vect[static_cast<size_t>(n + 1 + i)] = 0;
-  for (size_t i = 0; i < length; ++i) {
-    uint32_t byte = static_cast<unsigned char>(text[i]);
-    size_t w = static_cast<size_t>(n + 1) + i / 4;
-    uint32_t word = static_cast<uint32_t>(r.vect[w]) | byte << (24 - 8 * (i % 4));
-    r.vect[w] = static_cast<int32_t>(word);
+  // Four characters a word, the first in the top byte; the last word is
+  // filled up with zero bytes.
+  for (int i = 0; i < words; ++i) {
+    uint32_t word = 0;
+    for (size_t j = 0; j < 4; ++j) {
+      size_t at = static_cast<size_t>(i) * 4 + j;
+      uint32_t byte = at < length ? static_cast<unsigned char>(text[at]) : 0u;
+      word |= byte << (24 - 8 * j);
+    }
+    set_paraI(r, n + 1 + i, static_cast<int32_t>(word));
   }
-  set_paraI(c, 1, static_cast<int32_t>(static_cast<uint32_t>(length) * 65536u +
+  set_paraI(r, 1, static_cast<int32_t>((static_cast<uint32_t>(length) << LENGTHSHIFT) +
                                        static_cast<uint32_t>(n - 1)));
-  r.CMD = code;
-  r.LEN = n + 1 + words;
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
 
   if (percentcount(text) != n - 1) {
     c.out.printf("WARNING: No of %% signs does not match supplied parameters\n");
@@ -64,16 +72,13 @@ void process_string(Compiler& c, int code, int expected, int n) {
 }
 
 void process_table(Compiler& c, int code, int expected, int n) {
-  if (n < 2 || n > 256) {
+  if (n < 2 || n > MAXLISTFIELDS) {
     counterror_atleast(c, expected, n);
     return;
   }
-  commandrecord& r = current(c);
-  r.labelname = c.params[1];
-  checkname(c, r.labelname);
-  r.CMD = code;
-  r.LEN = n + 1;
-  set_paraI(c, 1, n - 1);
-  for (int k = 2; k <= n; ++k) set_para(c, k, k);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code, n + 1);
+  r.labelname = field(c, 1);
+  set_paraI(r, 1, n - 1);
+  for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
+  commitrecord(c, std::move(r));
 }

@@ -2,6 +2,7 @@
 // operands and operators that the bus functional model works out.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "diagnostics.h"
 #include "expressions.h"
@@ -14,16 +15,16 @@ void process_set(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  if (c.isvariable[1] == 0) {
+  if (fieldvar(c, 1) == 0) {
     c.out.printf("ERROR: Set must operate on a variable\n");
     disperror(c);
     return;
   }
   if (n == 2) {
-    startrecord(c, code, 3);
-    set_para(c, 1, 1);
-    set_para(c, 2, 2);
-    ++c.NCMDS;
+    commandrecord r = startrecord(c, code, 3);
+    set_para(c, r, 1, 1);
+    set_para(c, r, 2, 2);
+    commitrecord(c, std::move(r));
     return;
   }
   if (n == 3) {
@@ -31,16 +32,15 @@ void process_set(Compiler& c, int code, int expected, int n) {
     disperror(c);
     return;
   }
-  startrecord(c, C_CALC, n + 2);
-  set_paraI(c, 2, n - 1);
-  set_para(c, 1, 1);
-  for (int k = 2; k <= n; k += 2) set_para(c, k + 1, k);
+  commandrecord r = startrecord(c, C_CALC, n + 2);
+  set_paraI(r, 2, n - 1);
+  set_para(c, r, 1, 1);
+  for (int k = 2; k <= n; k += 2) set_para(c, r, k + 1, k);
   for (int k = 3; k <= n; k += 2) {
     int length = 0;
-    const std::string& field = c.params[static_cast<size_t>(k)];
-    set_paraI(c, k + 1, to_operator(c, field.c_str(), length, 0));
+    set_paraI(r, k + 1, to_operator(c, field(c, k).c_str(), length, 0));
   }
-  ++c.NCMDS;
+  commitrecord(c, std::move(r));
   if (n % 2 == 1) {
     // The list ends with an operator that has no operand behind it.
     c.out.printf("ERROR: Incorrect Number of parameters\n");
@@ -86,21 +86,19 @@ void process_int(Compiler& c, int code, int expected, int n) {
     counterror(c, expected, n);
     return;
   }
-  const int record = c.NCMDS;
   // Outside a procedure the record only holds its place: globals need no
   // run-time frame.
-  startrecord(c, code, c.st == 0 ? 0 : 2);
-  ++c.NCMDS;
+  commandrecord r = startrecord(c, code, c.st == 0 ? 0 : 2);
 
   uint32_t total = 0;
   std::string name;
   std::string sizetext;
   for (int k = 1; k <= n; ++k) {
-    splitdeclaration(c.params[static_cast<size_t>(k)], name, sizetext);
+    splitdeclaration(field(c, k), name, sizetext);
     int32_t size = 1;
     if (!sizetext.empty()) {
       size = evaluate(c, sizetext);
-      if (size < 1 || size > 8191) {
+      if (size < 1 || size > MAXREF) {
         c.out.printf("ERROR: Maximum Array Size is 8192 Got %d\n", size);
         disperror(c);
       }
@@ -112,5 +110,6 @@ void process_int(Compiler& c, int code, int expected, int n) {
     }
     total += static_cast<uint32_t>(size);
   }
-  c.commands[static_cast<size_t>(record)].vect[1] = static_cast<int32_t>(total);
+  set_paraI(r, 1, static_cast<int32_t>(total));
+  commitrecord(c, std::move(r));
 }

@@ -11,28 +11,20 @@
 #include "codes.h"
 #include "console.h"
 
-// Capacities. The first group are sizes the script language reports on or
-// that the file formats depend on; the rest are checked limits, each reported
-// with an "ERROR: ..." line instead of overrunning anything.
+// Capacities, each a checked limit reported with an "ERROR: ..." line
+// instead of overrunning anything. Lines, statements, fields, names and
+// paths have none: they are read and kept whole, however long.
 constexpr int MAXCMDS = 16000;       // records in the command table
-constexpr int MAXVECT = 512;         // vector words of one record
 constexpr int MAXSYMBOLS = 8199;     // symbols of one table (entries 1 to 8199)
-constexpr int MAXFIELDS = 260;       // fields of one statement, keyword included
+constexpr int MAXLISTFIELDS = 256;   // fields after the keyword of a list statement
+constexpr int32_t MAXVARIABLEWORDS = MAXREF + 1;  // global memory, and one frame
 constexpr int MAXFILES = 80;         // distinct script files
 constexpr int MAXSTACK = 256;        // entries of each nesting stack
 constexpr int MAXMULTIPLIERS = 16;   // parts of a dotted number with a weight
-constexpr int MAXNAME = 79;          // symbol, label and fix-up names
-constexpr int MAXFIELD = 255;        // one field, and a record's cmdtext
-constexpr int MAXSETTING = 79;       // file names and the include directory
-constexpr int MAXPATH = 199;         // a path tried when opening a script
-constexpr int MAXFILENAME = 255;     // an entry of the source-file table
-constexpr int MAXLINE = 1022;        // a physical line before its line end
-constexpr int MAXSTATEMENT = 1023;   // a joined statement
-constexpr int MAXKEYWORD = 127;      // the first field of a statement
-constexpr int MAXOPERAND = 79;       // an operand of an expression
 constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 
-// The compiled form of one statement.
+// The compiled form of one statement. It holds exactly the LEN words it
+// emits; startrecord (handlers.h) makes one, commitrecord keeps it.
 struct commandrecord {
   std::string cmdtext;        // the statement as compiled
   int IA = 0;                 // vector address of word 0
@@ -42,11 +34,26 @@ struct commandrecord {
   int SRCFILE = 0;            // index of its file in filenames
   int LEN = 0;                // vector words emitted, word 0 included
   int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
-  std::array<int32_t, MAXVECT> vect{};  // word 0 is the command word
+  std::vector<int32_t> vect;  // the LEN words; word 0 is the command word
   int FIXUP = 0;              // word that receives fixupname's value; 0 none
   std::string fixupname;      // label whose value goes into word FIXUP
   std::string labelname;      // label defined at this record; empty for none
-  int NFIELDS = 0;            // field count of the statement
+};
+
+// Word w of a record; a word outside it reads as 0, like a word that no
+// handler wrote.
+inline int32_t vectword(const commandrecord& r, int w) {
+  return w >= 0 && static_cast<size_t>(w) < r.vect.size() ? r.vect[static_cast<size_t>(w)] : 0;
+}
+
+// The source of the next record: the text, line and file of the last
+// statement read since a record was kept. A statement that makes no record
+// leaves them for the next record (the file-name label after reading takes
+// them that way); keeping a record clears them.
+struct recordsource {
+  std::string cmdtext;
+  int SRCLINE = 0;
+  int SRCFILE = 0;
 };
 
 // One symbol: a constant, label, procedure entry or variable.
@@ -97,11 +104,12 @@ struct Compiler {
   int print_symbols = 0;
   int print_cheader = 0;
 
-  // Command table. Records are created as NCMDS reaches them; use
-  // current(c) (diagnostics.h) for the record the statement fills.
+  // Command table: the records kept so far, NCMDS of them. Only
+  // commitrecord (handlers.h) adds to it.
   std::vector<commandrecord> commands;
   int NCMDS = 0;
   int NVECTS = 0;
+  recordsource source;
 
   // Statement context.
   std::string ipline;
@@ -127,10 +135,12 @@ struct Compiler {
   int32_t NextGlobalvariables = 0;
   int32_t Nextlocalvariables = 0;
 
-  // Parameter list of the statement being compiled. params keeps slots from
-  // earlier statements beyond the current field count.
-  std::vector<std::string> params = std::vector<std::string>(MAXFIELDS);
-  std::array<int32_t, MAXFIELDS> isvariable{};
+  // Parameter list of the statement being compiled, read through field()
+  // and fieldvar() below. params never shrinks: slots beyond the current
+  // field count keep what earlier statements left there. isvariable holds
+  // one varref for each field of the statement and no more.
+  std::vector<std::string> params;
+  std::vector<int32_t> isvariable;
 
   // Preprocessor: 1 while statements are skipped.
   int PREPROCIF = 0;
@@ -150,6 +160,28 @@ struct Compiler {
   int filemult = 0;
   int maxlineno = 0;
 
-  // Open script files, for the include depth and cycle checks.
+  // Open script files, for the include depth checks, and whether an INCLUDE
+  // has gone deeper than MAXINCLUDEDEPTH in this run.
   std::vector<std::string> openfiles;
+  bool includetoodeep = false;
 };
+
+// Field k of the statement being compiled, the keyword being field 0. A
+// slot that no statement has filled reads as an empty text.
+inline const std::string& field(const Compiler& c, int k) {
+  static const std::string none;
+  return k >= 0 && static_cast<size_t>(k) < c.params.size() ? c.params[static_cast<size_t>(k)] : none;
+}
+
+// The varref of field k: 0 for a constant field and beyond the field count.
+inline int32_t fieldvar(const Compiler& c, int k) {
+  return k >= 0 && static_cast<size_t>(k) < c.isvariable.size() ? c.isvariable[static_cast<size_t>(k)]
+                                                                 : 0;
+}
+
+// Puts a text into slot k of the parameter list, which grows to hold it.
+inline void setfield(Compiler& c, int k, const std::string& text) {
+  if (k < 0) return;
+  if (static_cast<size_t>(k) >= c.params.size()) c.params.resize(static_cast<size_t>(k) + 1);
+  c.params[static_cast<size_t>(k)] = text;
+}

@@ -1,4 +1,4 @@
-// Error and warning reports, the procedure check and the current record.
+// Error and warning reports and the procedure check.
 #include "diagnostics.h"
 
 void disperror(Compiler& c) {
@@ -17,18 +17,6 @@ void procedurecheck(Compiler& c) {
     disperror(c);
   }
   c.st = 2;
-}
-
-commandrecord& current(Compiler& c) {
-  if (c.commands.size() <= static_cast<size_t>(c.NCMDS)) {
-    c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
-  }
-  return c.commands[static_cast<size_t>(c.NCMDS)];
-}
-
-void fulltable(Compiler& c) {
-  c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
-  disperror(c);
 }
 
 void counterror(Compiler& c, int expected, int n) {

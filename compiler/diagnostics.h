@@ -1,5 +1,5 @@
-// Reports and the statement's record: disperror, dispwarning, the procedure
-// check and the count messages every statement handler shares.
+// Reports: disperror, dispwarning, the procedure check and the count
+// messages every statement handler shares.
 #pragma once
 
 #include "compiler.h"
@@ -11,12 +11,6 @@ void dispwarning(Compiler& c);
 // The first step of most handlers: reports a statement outside a procedure,
 // then sets st to 2 whatever it was.
 void procedurecheck(Compiler& c);
-// The record at index NCMDS, created clear when the table reaches it.
-commandrecord& current(Compiler& c);
-
-// Reports a record that the full command table cannot take.
-void fulltable(Compiler& c);
-
 // The count messages, each followed by disperror.
 // "ERROR: Unexpected number of parameters Expected %d Got %d\n"
 void counterror(Compiler& c, int expected, int n);

@@ -15,7 +15,6 @@ namespace {
 struct SwitchRow {
   const char* prefix;  // compared over its whole length
   bool value;          // takes the next argument as its value
-  bool setting;        // the value is a name of at most MAXSETTING characters
   void (*apply)(Compiler& c, const std::string& value);
 };
 
@@ -31,20 +30,20 @@ void setinput(Compiler& c, const std::string& value) {
 // The first row whose prefix begins the argument acts; "-h" takes every
 // argument that begins with it, "-help" included.
 const SwitchRow switches[] = {
-    {"-h", false, false, [](Compiler& c, const std::string&) { printhelp(c); }},
-    {"-in", true, true, setinput},
-    {"-pat", true, true, [](Compiler& c, const std::string& v) { c.includepath = v; }},
-    {"-chea", true, true,
+    {"-h", false, [](Compiler& c, const std::string&) { printhelp(c); }},
+    {"-in", true, setinput},
+    {"-pat", true, [](Compiler& c, const std::string& v) { c.includepath = v; }},
+    {"-chea", true,
      [](Compiler& c, const std::string& v) {
        c.print_cheader = 1;
        c.filename_chead = v;
      }},
-    {"-out", true, true, [](Compiler& c, const std::string& v) { c.filename_out = v; }},
-    {"-debug", true, false, [](Compiler& c, const std::string& v) { c.debug = getvalue(c, v); }},
-    {"-co", false, false, [](Compiler& c, const std::string&) { c.debug = 1; }},
-    {"-sy", false, false, [](Compiler& c, const std::string&) { c.print_symbols = 1; }},
-    {"-la", false, false, [](Compiler& c, const std::string&) { c.print_symbols = 2; }},
-    {"-ev", false, false, [](Compiler& c, const std::string&) { c.evaldebug = 1; }},
+    {"-out", true, [](Compiler& c, const std::string& v) { c.filename_out = v; }},
+    {"-debug", true, [](Compiler& c, const std::string& v) { c.debug = getvalue(c, v); }},
+    {"-co", false, [](Compiler& c, const std::string&) { c.debug = 1; }},
+    {"-sy", false, [](Compiler& c, const std::string&) { c.print_symbols = 1; }},
+    {"-la", false, [](Compiler& c, const std::string&) { c.print_symbols = 2; }},
+    {"-ev", false, [](Compiler& c, const std::string&) { c.evaldebug = 1; }},
 };
 
 const char* const helptext[] = {
@@ -82,17 +81,7 @@ int switchs(Compiler& c, int argc, const char* const* argv) {
       continue;
     }
     std::string value;
-    if (found->value) {
-      value = argv[++i];
-      // File names and the include directory hold at most 79 characters;
-      // a longer one is refused like an illegal switch.
-      if (found->setting && value.size() > static_cast<size_t>(MAXSETTING)) {
-        c.out.printf("Error: Command line value longer than %d characters %s\n", MAXSETTING,
-                     value.c_str());
-        result = 0;
-        continue;
-      }
-    }
+    if (found->value) value = argv[++i];
     found->apply(c, value);
   }
   return result;
@@ -105,6 +94,7 @@ void printhelp(Compiler& c) {
 void initialise(Compiler& c) {
   c.commands.clear();
   c.NCMDS = 0;
+  c.source = recordsource{};
   c.point_multipliers.fill(256);
 }
 

@@ -128,7 +128,7 @@ int32_t evaluate(Compiler& c, const std::string& text) {
   int32_t operand = 0;  // the last operand read; an empty "()" reuses it
   int pos = 0;
   bool stopped = false;
-  std::string field;
+  std::string operandtext;
   while (t[pos] != '\0' && !stopped) {
     // The probe sees at most four characters, the longest token.
     std::string probe(t + pos, std::min<size_t>(4, std::strlen(t + pos)));
@@ -138,14 +138,9 @@ int32_t evaluate(Compiler& c, const std::string& text) {
     if (ch == ' ' || ch == ')') {
       nextcharacter(t, pos);
     } else if (ch == '(' || (isoperandstart(ch) && found == 0)) {
-      int kind = getfield(t, field, pos);
-      if (static_cast<int>(field.size()) > MAXOPERAND) {
-        // The operand is still read whole; only the report marks the limit.
-        c.out.printf("ERROR: Operand longer than %d characters %s\n", MAXOPERAND, field.c_str());
-        disperror(c);
-      }
-      if (!field.empty()) {
-        operand = kind == FIELD_PARENTHESISED ? evaluate(c, field) : getvalue(c, field);
+      int kind = getfield(t, operandtext, pos);
+      if (!operandtext.empty()) {
+        operand = kind == FIELD_PARENTHESISED ? evaluate(c, operandtext) : getvalue(c, operandtext);
       }
       result = apply(c, text, pending, result, operand);
       pending = 0;

@@ -13,30 +13,20 @@ int storefilename(Compiler& c, const std::string& path) {
   return c.NFilenames++;
 }
 
-namespace {
-
-// The records appended here are the only ones made after reading, so they
-// are the ones that can meet a full command table.
-bool roomforrecord(Compiler& c) {
-  if (c.NCMDS < MAXCMDS) return true;
-  fulltable(c);
-  return false;
-}
-
-}  // namespace
-
 void insertfilenames(Compiler& c) {
   if (c.debug > 1) c.out.printf("  Adding %d Filenames\n", c.NFilenames);
   c.st = 2;
   c.procname = "NULL";
-  c.params[1] = "FILENAMES";
-  if (roomforrecord(c)) {
-    process_label(c, C_LABEL, 1, 1);
-    for (int i = 0; i < c.NFilenames; ++i) {
-      if (!roomforrecord(c)) break;
-      c.params[1] = c.filenames[static_cast<size_t>(i)];
-      process_string(c, C_FILEN, 1, 1);
-    }
+  setfield(c, 1, "FILENAMES");
+  // A record that does not fit the command table is reported when it is
+  // kept; the records after it are not tried, so a full table is reported
+  // once here.
+  int kept = c.NCMDS;
+  process_label(c, C_LABEL, 1, 1);
+  for (int i = 0; i < c.NFilenames && c.NCMDS > kept; ++i) {
+    kept = c.NCMDS;
+    setfield(c, 1, c.filenames[static_cast<size_t>(i)]);
+    process_string(c, C_FILEN, 1, 1);
   }
 
   // The file index takes the high bits of the 16-bit line field: b bits for

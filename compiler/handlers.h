@@ -5,12 +5,21 @@
 
 #include "compiler.h"
 
-// Starts the current record of an emitting statement: its command code, no
-// variable words yet and the number of words it emits.
-commandrecord& startrecord(Compiler& c, int code, int len);
-// Word setters of the current record.
-void set_paraI(Compiler& c, int word, int32_t value);
-void set_para(Compiler& c, int word, int field);
+// The record of an emitting statement, from start to table: startrecord
+// makes it from the statement's source (c.source) with its command code, no
+// variable words yet and its len words, all 0; the setters fill it; and
+// commitrecord keeps it.
+commandrecord startrecord(const Compiler& c, int code, int len);
+// Stores value as word w of r. A word outside the record is not stored:
+// such a word would never reach the vector file.
+void set_paraI(commandrecord& r, int word, int32_t value);
+// Stores field k as word w of r, as a constant's value or as the field's
+// varref with its PARA bit. Returns the word's value, also for a word
+// outside the record (CASE keeps its variable that way).
+int32_t set_para(Compiler& c, commandrecord& r, int word, int k);
+// Appends r to the command table; with the table full it reports that
+// instead, drops r and returns false.
+bool commitrecord(Compiler& c, commandrecord&& r);
 
 // commands_plain.cc
 void process_basecmd(Compiler& c, int code, int expected, int n);

@@ -19,7 +19,6 @@ void cleanline(Compiler& c, std::string& text, int mode);
 int terminator(char ch, char prev);
 // 1 when ch is a separator passed over after a field.
 int realterminator(char ch);
-// Reads the field at pos of text into destination; returns its kind.
-// The destination grows as needed; each caller checks the length against
-// its own limit (255 for a statement field, 79 for an operand).
+// Reads the field at pos of text into destination, however long; returns
+// its kind.
 int getfield(const char* text, std::string& destination, int& pos);

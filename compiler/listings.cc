@@ -23,13 +23,12 @@ void writeglobalconstants(Compiler& c, int mode) {
 
 void writedebug(Compiler& c) {
   c.out.printf("Internal Database\n");
-  for (int i = 0; i < c.NCMDS; ++i) {
-    const commandrecord& r = c.commands[static_cast<size_t>(i)];
+  for (const commandrecord& r : c.commands) {
     c.out.printf("%d:%s\n", r.SRCLINE, r.cmdtext.c_str());
     c.out.printf("  IA %03d LEN %02d CMD %03d PARA %02x \n  %02x:", r.IA, r.LEN, r.CMD,
                  static_cast<unsigned>(r.PARA), static_cast<unsigned>(r.IA));
-    for (int w = 0; w < r.LEN && w < MAXVECT; ++w) {
-      c.out.printf(" %08x", static_cast<unsigned>(r.vect[static_cast<size_t>(w)]));
+    for (int w = 0; w < r.LEN; ++w) {
+      c.out.printf(" %08x", static_cast<unsigned>(vectword(r, w)));
     }
     if (r.LEN == 0) c.out.printf(" No vectors required");
     c.out.printf("\n");

@@ -120,10 +120,9 @@ void writevectors(Compiler& c, const std::string& filename) {
   if (errorbody) {
     appendword(text, ERRORWORD);
   } else {
-    for (int i = 0; i < c.NCMDS; ++i) {
-      const commandrecord& r = c.commands[static_cast<size_t>(i)];
-      for (int w = 0; w < r.LEN && w < MAXVECT; ++w) {
-        uint32_t word = static_cast<uint32_t>(r.vect[static_cast<size_t>(w)]);
+    for (const commandrecord& r : c.commands) {
+      for (int w = 0; w < r.LEN; ++w) {
+        uint32_t word = static_cast<uint32_t>(vectword(r, w));
         appendword(text, word);
         checksum += word;
       }

@@ -44,7 +44,7 @@ const DollarRow dollarvariables[] = {
 // already reported as overfull) is reported instead of being encoded into
 // the base bits.
 int32_t variableref(Compiler& c, int32_t base, int32_t address, const std::string& name) {
-  if (address < 0 || address > 8191) {
+  if (address < 0 || address > MAXREF) {
     c.out.printf("ERROR: Address %d of variable %s does not fit a reference\n", address,
                  name.c_str());
     disperror(c);
@@ -82,7 +82,7 @@ int32_t indexvalue(Compiler& c, const std::string& index) {
   int32_t d = get_dollarvar(c, index);
   if (d > 0) return d;
   int32_t value = evaluate(c, index);
-  if (value > 8191) {
+  if (value > MAXREF) {
     c.out.printf("ERROR: Max Array index allowed is 8192 \n");
     disperror(c);
   } else if (value < 0) {
@@ -94,7 +94,7 @@ int32_t indexvalue(Compiler& c, const std::string& index) {
   return value;
 }
 
-int32_t fieldref(Compiler& c, const std::string& field, const std::string& name) {
+int32_t lookupref(Compiler& c, const std::string& text, const std::string& name) {
   int k = findvariable(c, name);
   if (k > 0) {
     return variableref(c, E_STACK, c.localvariables.entries[static_cast<size_t>(k)].symvalue, name);
@@ -102,7 +102,7 @@ int32_t fieldref(Compiler& c, const std::string& field, const std::string& name)
   if ((k = findglobalvariable(c, name)) > 0) {
     return variableref(c, E_ADDR, c.globalvariables.entries[static_cast<size_t>(k)].symvalue, name);
   }
-  int32_t d = get_dollarvar(c, field);
+  int32_t d = get_dollarvar(c, text);
   return d > 0 ? d : 0;
 }
 
@@ -136,43 +136,31 @@ int32_t get_dollarvar(Compiler& c, const std::string& text) {
 int readparameters(Compiler& c, const std::string& statement, int& pos) {
   const char* t = statement.c_str();
   int count = 0;
-  std::string field;
+  std::string text;
   whitespace(t, pos);
   while (t[pos] != ';' && t[pos] != '\0') {
-    if (count == MAXFIELDS) {
-      // The rest of the statement is not read.
-      c.out.printf("ERROR: More than %d fields in a statement\n", MAXFIELDS);
-      disperror(c);
-      pos = static_cast<int>(std::strlen(t));
-      break;
-    }
-    int kind = getfield(t, field, pos);
+    int kind = getfield(t, text, pos);
     if (kind == FIELD_PARENTHESISED) {
-      to_ucase(field);
-      field = std::to_string(evaluate(c, field));
+      to_ucase(text);
+      text = std::to_string(evaluate(c, text));
     }
-    if (static_cast<int>(field.size()) > MAXFIELD) {
-      c.out.printf("ERROR: Field longer than %d characters\n", MAXFIELD);
-      disperror(c);
-      field.resize(static_cast<size_t>(MAXFIELD));
-    }
-    c.params[static_cast<size_t>(count)] = field;
+    setfield(c, count, text);
     ++count;
     if (realterminator(t[pos])) nextcharacter(t, pos);
     whitespace(t, pos);
   }
 
-  c.isvariable.fill(0);
+  c.isvariable.assign(static_cast<size_t>(count), 0);
   std::string name;
   std::string index;
   for (int k = 0; k < count; ++k) {
-    const std::string& f = c.params[static_cast<size_t>(k)];
+    const std::string& f = field(c, k);
     splitindex(f, name, index);
     int32_t indexref = index.empty() ? 0 : indexvalue(c, index);
-    int32_t ref = fieldref(c, f, name);
+    int32_t ref = lookupref(c, f, name);
     if (!index.empty() && c.st > 0 && ref > 0) {
       ref = static_cast<int32_t>(static_cast<uint32_t>(ref) + static_cast<uint32_t>(E_ARRAY) +
-                                 static_cast<uint32_t>(indexref) * 65536u);
+                                 (static_cast<uint32_t>(indexref) << INDEXSHIFT));
     }
     c.isvariable[static_cast<size_t>(k)] = ref;
   }

@@ -9,6 +9,7 @@
 
 #include "diagnostics.h"
 #include "filenames.h"
+#include "handlers.h"
 #include "symbols.h"
 
 namespace {
@@ -22,8 +23,7 @@ void enumerate(Compiler& c) {
   c.out.printf("  Enumerating\n");
   int address = FIRSTADDRESS;
   int labels = 0;
-  for (int i = 0; i < c.NCMDS; ++i) {
-    commandrecord& r = c.commands[static_cast<size_t>(i)];
+  for (commandrecord& r : c.commands) {
     if (!r.labelname.empty()) {
       setglobalconstant(c, r.labelname, address);
       if (c.debug > 1) c.out.printf("Enumerated Label %s %d\n", r.labelname.c_str(), address);
@@ -39,19 +39,17 @@ void enumerate(Compiler& c) {
 void assign(Compiler& c) {
   c.out.printf("  Assigning\n");
   int filled = 0;
-  for (int i = 0; i < c.NCMDS; ++i) {
-    commandrecord& r = c.commands[static_cast<size_t>(i)];
+  for (commandrecord& r : c.commands) {
     c.lineno = r.SRCLINE;
     // Line field, mask and code share one word; bits of the line field above
     // the sixteenth fall off.
-    uint32_t word = linefield(c, r) * 65536u + static_cast<uint32_t>(r.PARA) * 256u +
+    uint32_t word = (linefield(c, r) << LINESHIFT) + (static_cast<uint32_t>(r.PARA) << PARASHIFT) +
                     static_cast<uint32_t>(r.CMD);
-    r.vect[0] = static_cast<int32_t>(word);
-    if (r.FIXUP <= 0 || r.FIXUP >= MAXVECT) continue;
+    set_paraI(r, 0, static_cast<int32_t>(word));
+    if (r.FIXUP <= 0) continue;
     int found = findglobalconstant(c, r.fixupname);
     if (found > 0) {
-      r.vect[static_cast<size_t>(r.FIXUP)] =
-          c.globalconstants.entries[static_cast<size_t>(found)].symvalue;
+      set_paraI(r, r.FIXUP, c.globalconstants.entries[static_cast<size_t>(found)].symvalue);
       ++filled;
     } else {
       c.out.printf("ERROR:failed to find symbol %s \n", r.fixupname.c_str());
@@ -65,13 +63,12 @@ void assign(Compiler& c) {
 
 void checking(Compiler& c) {
   c.out.printf("  Checking\n");
-  for (int i = 0; i < c.NCMDS; ++i) {
-    const commandrecord& call = c.commands[static_cast<size_t>(i)];
+  for (const commandrecord& call : c.commands) {
     if (call.CMD != C_CALL && call.CMD != C_CALLP) continue;
-    int target = call.vect[1];
+    int target = vectword(call, 1);
     // Addresses never decrease in table order, so the first record at the
     // target address is found by a binary search.
-    auto last = c.commands.begin() + c.NCMDS;
+    auto last = c.commands.end();
     auto at = std::lower_bound(c.commands.begin(), last, target,
                                [](const commandrecord& r, int ia) { return r.IA < ia; });
     const commandrecord* procedure = (at != last && at->IA == target) ? &*at : nullptr;

@@ -3,8 +3,11 @@
 // keyword to the handler that compiles it.
 #include "reader.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -15,6 +18,7 @@
 #include "lexer.h"
 #include "listings.h"
 #include "parameters.h"
+#include "samefile.h"
 
 namespace {
 
@@ -129,7 +133,7 @@ const KeywordRow keywords[] = {
     {"LOGSTART", Match::exact, 0, C_LOGS, process_basecmd, 1},
     {"LOGSTOP", Match::exact, 0, C_LOGE, process_basecmd, 0},
     {"ECHO", Match::exact, 0, C_ECHO, process_echo, 8},
-    {"INT", Match::exact, 0, C_INT, process_int, 256},
+    {"INT", Match::exact, 0, C_INT, process_int, MAXLISTFIELDS},
     {"RESET", Match::exact, 0, C_RESET, process_basecmdv, 1},
     {"STOPCLK", Match::exact, 0, C_CLKS, process_basecmd, 1},
     {"IF", Match::exact, 0, C_IF, process_if, 1},
@@ -161,11 +165,11 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads one physical line without its LF; false at the end of the file when
-// nothing was read. The file is opened in binary mode, so a CR before the
-// LF stays in the line on every platform, and cleanline removes it. The
-// whole line is read, however long; length is its length before the LF.
-bool readline(std::FILE* f, std::string& line, size_t& length) {
+// Reads one physical line without its LF, however long; false at the end of
+// the file when nothing was read, and after a read error, which leaves the
+// line cut short. The file is opened in binary mode, so a CR before the LF
+// stays in the line on every platform, and cleanline removes it.
+bool readline(std::FILE* f, std::string& line) {
   line.clear();
   int ch = std::getc(f);
   if (ch == EOF) return false;
@@ -173,15 +177,34 @@ bool readline(std::FILE* f, std::string& line, size_t& length) {
     line.push_back(static_cast<char>(ch));
     ch = std::getc(f);
   }
-  length = line.size();
-  return true;
+  return std::ferror(f) == 0;
 }
 
-bool samefile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec);
-  return !ec && same;
+// Opens a script for reading. A folder is no script: it does not open, even
+// where the platform would open it as a file that reads nothing.
+File openscript(const std::string& path) {
+  try {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(path), ec)) return File();
+  } catch (const std::exception&) {
+    // A name the platform cannot even express as a path is left to fopen.
+  }
+  return File(std::fopen(path.c_str(), "rb"));
+}
+
+// True when the file at path is open already, under that path or another.
+bool isopen(const Compiler& c, const std::string& path) {
+  for (const std::string& open : c.openfiles) {
+    if (samefile(open, path)) return true;
+  }
+  return false;
+}
+
+// Refuses an INCLUDE that would go deeper than the bound.
+void toodeep(Compiler& c, const std::string& name) {
+  c.out.printf("ERROR: Include files nested more than %d deep %s\n", MAXINCLUDEDEPTH, name.c_str());
+  disperror(c);
+  c.includetoodeep = true;
 }
 
 void include(Compiler& c, int n) {
@@ -190,7 +213,7 @@ void include(Compiler& c, int n) {
     disperror(c);
     return;
   }
-  std::string name = c.params[1];
+  std::string name = field(c, 1);
   if (c.debug >= 1) c.out.printf(" Including file %s\n", name.c_str());
   int savedline = c.lineno;
   int savedfile = c.filenameno;
@@ -199,10 +222,10 @@ void include(Compiler& c, int n) {
   c.filenameno = savedfile;
 }
 
-// Carries out one statement whose fields are in c.params; sets endflag for
-// EXITCOMPILER.
+// Carries out one statement whose fields are in the parameter list; sets
+// endflag for EXITCOMPILER.
 void dispatch(Compiler& c, int n, bool& endflag) {
-  const std::string& keyword = c.params[0];
+  const std::string& keyword = field(c, 0);
   if (matches(keywords[0], keyword)) {
     keywords[0].handler(c, keywords[0].code, keywords[0].expected, n);
     return;
@@ -226,13 +249,6 @@ void dispatch(Compiler& c, int n, bool& endflag) {
   disperror(c);
 }
 
-// Reports a statement that cannot be compiled as a whole; it is dropped.
-void dropstatement(Compiler& c, const std::string& statement, const char* message) {
-  c.ipline = statement;
-  c.out.printf("%s", message);
-  disperror(c);
-}
-
 void readstatements(Compiler& c, std::FILE* f) {
   bool endflag = false;
   std::string line;
@@ -240,73 +256,50 @@ void readstatements(Compiler& c, std::FILE* f) {
   while (!endflag) {
     statement.clear();
     bool eof = false;
-    bool longline = false;
     bool continued = true;
     while (continued) {
-      size_t length = 0;
-      if (!readline(f, line, length)) {
+      if (!readline(f, line)) {
         eof = true;
         break;
       }
-      if (length > static_cast<size_t>(MAXLINE)) longline = true;
       cleanline(c, line, 1);
-      ++c.lineno;
+      // Wraps rather than overflows in a file of more than 2^31 lines.
+      c.lineno = static_cast<int>(static_cast<uint32_t>(c.lineno) + 1u);
       size_t size = line.size();
       continued = size >= 2 && line[size - 2] == '\\';
       if (continued) line[size - 2] = ' ';
       statement += line;
     }
-    bool longstatement = statement.size() > static_cast<size_t>(MAXSTATEMENT);
     cleanline(c, statement, 0);
     if (c.debug >= 2) c.out.printf("IP: %s\n", statement.c_str());
     if (eof) break;
 
-    if (longline) {
-      dropstatement(c, statement, "ERROR: Line too long (more than 1022 characters)\n");
-      continue;
-    }
-    if (longstatement) {
-      dropstatement(c, statement, "ERROR: Statement too long (more than 1023 characters)\n");
-      continue;
-    }
     if (statement.empty() || statement[0] == '0') continue;
     c.ipline = statement;
+    // Positions in a text are ints, as everywhere in the lexer; a statement
+    // longer than they reach (over 2 GB) is refused rather than overrun.
+    if (statement.size() >= static_cast<size_t>(INT_MAX)) {
+      c.out.printf("ERROR: Statement longer than %d characters\n", INT_MAX - 1);
+      disperror(c);
+      continue;
+    }
 
     int pos = 0;
     int count = readparameters(c, statement, pos);
     if (c.debug >= 5) {
       c.out.printf("\nLineno=%d: Paras=%d", c.lineno, count);
       for (int j = 0; j < count; ++j) {
-        c.out.printf("  %d:%s (isvariable %d)\n", j, c.params[static_cast<size_t>(j)].c_str(),
-                     c.isvariable[static_cast<size_t>(j)]);
+        c.out.printf("  %d:%s (isvariable %d)\n", j, field(c, j).c_str(), fieldvar(c, j));
       }
       c.out.printf("\n");
     }
     if (count == 0) continue;
 
-    commandrecord& record = current(c);
-    record.cmdtext = statement;
-    record.SRCLINE = c.lineno;
-    record.SRCFILE = c.filenameno;
-    if (statement.size() > static_cast<size_t>(MAXFIELD)) {
-      c.out.printf("ERROR: Statement too long for its record (more than 255 characters)\n");
-      disperror(c);
-      record.cmdtext.resize(static_cast<size_t>(MAXFIELD));
-    }
-    if (c.params[0].size() > static_cast<size_t>(MAXKEYWORD)) {
-      c.out.printf("ERROR: Keyword too long (more than 127 characters)\n");
-      disperror(c);
-      continue;
-    }
+    c.source.cmdtext = statement;
+    c.source.SRCLINE = c.lineno;
+    c.source.SRCFILE = c.filenameno;
 
     dispatch(c, count - 1, endflag);
-
-    if (c.NCMDS > MAXCMDS) {
-      // The table is full: the record of this statement is dropped.
-      fulltable(c);
-      c.NCMDS = MAXCMDS;
-    }
-    if (c.commands.size() > static_cast<size_t>(MAXCMDS)) c.commands.resize(static_cast<size_t>(MAXCMDS));
   }
 }
 
@@ -314,33 +307,28 @@ void readstatements(Compiler& c, std::FILE* f) {
 
 void processfile(Compiler& c, const std::string& name) {
   if (static_cast<int>(c.openfiles.size()) > MAXINCLUDEDEPTH) {
-    c.out.printf("ERROR: Include files nested more than %d deep %s\n", MAXINCLUDEDEPTH, name.c_str());
-    disperror(c);
+    toodeep(c, name);
     return;
   }
   std::string path = name;
-  File f;
-  if (path.size() <= static_cast<size_t>(MAXPATH)) f.reset(std::fopen(path.c_str(), "rb"));
+  File f = openscript(path);
   if (!f) {
     path = c.includepath + "/" + name;
-    if (path.size() <= static_cast<size_t>(MAXPATH)) f.reset(std::fopen(path.c_str(), "rb"));
+    f = openscript(path);
   }
   if (!f) {
-    if (path.size() > static_cast<size_t>(MAXPATH)) {
-      c.out.printf("ERROR: File path too long (more than %d characters) %s\n", MAXPATH, path.c_str());
-      disperror(c);
-    } else {
-      c.out.printf("ERROR: No Input BFM File %s\n", path.c_str());
-      ++c.ERRCNT;
-    }
+    c.out.printf("ERROR: No Input BFM File %s\n", path.c_str());
+    ++c.ERRCNT;
     return;
   }
-  for (const std::string& open : c.openfiles) {
-    if (samefile(open, path)) {
-      c.out.printf("ERROR: File includes itself %s\n", path.c_str());
-      disperror(c);
-      return;
-    }
+  // A file may include itself or an including file, as long as something
+  // (a guard, most often) ends the recursion. One whose recursion met the
+  // depth bound has none: from then on a file that is open is not followed
+  // again, since it could only reach the bound once more; without this, a
+  // file that includes itself twice would be read 2 to the 64th times.
+  if (c.includetoodeep && isopen(c, path)) {
+    toodeep(c, name);
+    return;
   }
   bool known = false;
   for (const std::string& stored : c.filenames) known = known || stored == path;
@@ -350,10 +338,20 @@ void processfile(Compiler& c, const std::string& name) {
     return;
   }
 
+  readscript(c, f.get(), path);
+}
+
+void readscript(Compiler& c, std::FILE* f, const std::string& path) {
   c.out.printf("   Processing %s\n", path.c_str());
   c.lineno = 0;
   c.filenameno = storefilename(c, path);
   c.openfiles.push_back(path);
-  readstatements(c, f.get());
+  readstatements(c, f);
   c.openfiles.pop_back();
+  // The statements read before a read error stay compiled; the error is
+  // counted like a file that does not open.
+  if (std::ferror(f) != 0) {
+    c.out.printf("ERROR: Cannot read BFM file %s\n", path.c_str());
+    ++c.ERRCNT;
+  }
 }

@@ -3,7 +3,6 @@
 #include "symbols.h"
 
 #include "diagnostics.h"
-#include "names.h"
 
 namespace {
 
@@ -12,10 +11,8 @@ int find(const symboltable& table, const std::string& name) {
   return it == table.index.end() ? 0 : it->second;
 }
 
-// Adds an entry at the end of the table; 0 when the table is full or the
-// name is longer than a symbol holds (both reported).
+// Adds an entry at the end of the table; 0 when the table is full (reported).
 int add(Compiler& c, symboltable& table, const std::string& name) {
-  if (!checkname(c, name)) return 0;
   if (table.count >= MAXSYMBOLS) {
     c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS, name.c_str());
     disperror(c);
@@ -56,7 +53,7 @@ void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
   c.globalvariables.entries[static_cast<size_t>(k)].symvalue = c.NextGlobalvariables;
   c.NextGlobalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.NextGlobalvariables) +
                                                static_cast<uint32_t>(size));
-  if (c.NextGlobalvariables > 8192) {
+  if (c.NextGlobalvariables > MAXVARIABLEWORDS) {
     c.out.printf("ERROR: Too many  localvariables declared %s\n", name.c_str());
     disperror(c);
   }
@@ -73,7 +70,7 @@ void createvariable(Compiler& c, const std::string& name, int32_t size) {
   c.Nextlocalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.Nextlocalvariables) +
                                               static_cast<uint32_t>(size));
   c.localvariables.entries[static_cast<size_t>(k)].symsize = size;
-  if (c.Nextlocalvariables > 8192) {
+  if (c.Nextlocalvariables > MAXVARIABLEWORDS) {
     c.out.printf("ERROR: Too many  localvariables declared in procedure %s\n", name.c_str());
     disperror(c);
   }

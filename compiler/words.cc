@@ -1,31 +1,52 @@
-// The record start and the word setters every emitting handler uses.
+// A statement's record from start to table: the record start, the word
+// setters every emitting handler uses, and the one place that keeps it.
 #include "diagnostics.h"
 #include "handlers.h"
 #include "values.h"
 
-commandrecord& startrecord(Compiler& c, int code, int len) {
-  commandrecord& r = current(c);
+commandrecord startrecord(const Compiler& c, int code, int len) {
+  commandrecord r;
+  r.cmdtext = c.source.cmdtext;
+  r.SRCLINE = c.source.SRCLINE;
+  r.SRCFILE = c.source.SRCFILE;
   r.CMD = code;
   r.PARA = 0;
   r.LEN = len;
+  r.vect.assign(static_cast<size_t>(len > 0 ? len : 0), 0);
   return r;
 }
 
-void set_paraI(Compiler& c, int word, int32_t value) {
-  current(c).vect[static_cast<size_t>(word)] = value;
+void set_paraI(commandrecord& r, int word, int32_t value) {
+  if (word >= 0 && static_cast<size_t>(word) < r.vect.size()) r.vect[static_cast<size_t>(word)] = value;
 }
 
-void set_para(Compiler& c, int word, int field) {
-  commandrecord& r = current(c);
-  int32_t ref = c.isvariable[static_cast<size_t>(field)];
+int32_t set_para(Compiler& c, commandrecord& r, int word, int k) {
+  int32_t ref = fieldvar(c, k);
+  int32_t value = 0;
   if (ref == 0) {
-    r.vect[static_cast<size_t>(word)] = getvalue(c, c.params[static_cast<size_t>(field)]);
+    value = getvalue(c, field(c, k));
   } else if (word >= 1 && word <= 8) {
-    r.vect[static_cast<size_t>(word)] = ref;
+    value = ref;
     r.PARA |= 1 << (word - 1);
   } else {
     // No line end: the line report follows on the same output line.
     c.out.printf("ERROR: Only first 8 parameters can refer to a variable ");
     disperror(c);
+    return 0;
   }
+  set_paraI(r, word, value);
+  return value;
+}
+
+bool commitrecord(Compiler& c, commandrecord&& r) {
+  if (c.NCMDS >= MAXCMDS) {
+    c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
+    disperror(c);
+    return false;
+  }
+  c.commands.push_back(std::move(r));
+  c.NCMDS = static_cast<int>(c.commands.size());
+  // The next statement starts a record of its own.
+  c.source = recordsource{};
+  return true;
 }

@@ -2,6 +2,7 @@
 // straight to a handler without the reader.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,22 +24,18 @@ struct CompilerFixture {
     for (const std::string& f : fields) text += (text.empty() ? "" : " ") + f;
     c.ipline = text;
     c.lineno = line;
-    c.isvariable.fill(0);
-    for (size_t k = 0; k < fields.size(); ++k) c.params[k] = fields[k];
+    for (size_t k = 0; k < fields.size(); ++k) setfield(c, static_cast<int>(k), fields[k]);
+    c.isvariable.assign(std::max(fields.size(), refs.size()), 0);
     for (size_t k = 0; k < refs.size(); ++k) c.isvariable[k] = refs[k];
-    if (c.commands.size() <= static_cast<size_t>(c.NCMDS)) {
-      c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
-    }
-    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS)];
-    r.cmdtext = text;
-    r.SRCLINE = line;
-    r.SRCFILE = c.filenameno;
+    c.source.cmdtext = text;
+    c.source.SRCLINE = line;
+    c.source.SRCFILE = c.filenameno;
     return static_cast<int>(fields.size()) - 1;
   }
 
   const commandrecord& record(int i) const { return c.commands.at(static_cast<size_t>(i)); }
   uint32_t word(int i, int w) const {
-    return static_cast<uint32_t>(record(i).vect.at(static_cast<size_t>(w)));
+    return static_cast<uint32_t>(vectword(record(i), w));
   }
   std::string output() {
     std::string text = console.text();

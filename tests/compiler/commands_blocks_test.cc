@@ -298,7 +298,8 @@ TEST(Case, ChainWithDefault) {
   EXPECT_EQ(cs.CMD, C_CASE);
   EXPECT_EQ(cs.LEN, 1);
   EXPECT_EQ(cs.PARA, 1);
-  EXPECT_EQ(cs.vect[1], N);
+  // Only the command word: the variable goes to the branches' word 2.
+  EXPECT_EQ(cs.vect.size(), 1u);
   EXPECT_EQ(cs.labelname, "");
 
   const commandrecord& w1 = b.rec(8);
@@ -348,8 +349,8 @@ TEST(Case, NestedCaseNumbersItsOwnLabels) {
                   {C_ENDCASE, "__caselabel2_1", 0, ""},
                   {C_WHEN, "__caselabel0_1", 3, "__caselabel0_2"},
                   {C_ENDCASE, "__caselabel0_2", 0, ""}});
-  EXPECT_EQ(b.rec(3).vect[2], I);
-  EXPECT_EQ(b.rec(5).vect[2], N);
+  EXPECT_EQ(vectword(b.rec(3), 2), I);
+  EXPECT_EQ(vectword(b.rec(5), 2), N);
 }
 
 TEST(Case, WithoutBranches) {
@@ -367,7 +368,7 @@ TEST(Case, OnAConstant) {
   EXPECT_EQ(b.out(), "ERROR: Case must operate on a variable\n" REPORT);
   ASSERT_EQ(b.c.NCMDS, 2);
   EXPECT_EQ(b.rec(0).PARA, 0);
-  EXPECT_EQ(b.rec(1).vect[2], 9);
+  EXPECT_EQ(vectword(b.rec(1), 2), 9);
   EXPECT_EQ(b.rec(1).PARA, 2);
 }
 

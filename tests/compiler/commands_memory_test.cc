@@ -77,16 +77,16 @@ TEST(MemoryCommands, TableTransfers) {
   EXPECT_EQ(b.last().fixupname, "MyTable");
 }
 
-TEST(MemoryCommands, TableNameLongerThanALabelIsReportedNotCut) {
-  const std::string name(80, 'T');
-  Bench b;
-  b.run(process_memt, C_WRTT, 5, {"W", "1", "2", name, "3"});
-  EXPECT_EQ(b.out(), "ERROR: Name longer than 79 characters " + name + "\n" REPORT);
-  EXPECT_EQ(b.c.ERRCNT, 1);
-  EXPECT_EQ(b.last().fixupname, name);
-  Bench fits;
-  fits.run(process_memt, C_WRTT, 5, {"W", "1", "2", std::string(79, 'T'), "3"});
-  EXPECT_EQ(fits.c.ERRCNT, 0);
+TEST(MemoryCommands, LongTableNamesAreKeptWhole) {
+  for (size_t length : {79u, 80u, 1000u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'T');
+    Bench b;
+    b.run(process_memt, C_WRTT, 5, {"W", "1", "2", name, "3"});
+    EXPECT_EQ(b.out(), "");
+    EXPECT_EQ(b.c.ERRCNT, 0);
+    EXPECT_EQ(b.last().fixupname, name);
+  }
 }
 
 TEST(MemoryCommands, BitTests) {

@@ -63,7 +63,7 @@ TEST(PlainCommands, VariableWordEightSetsTheTopMaskBit) {
   refs.push_back(G1);
   b.run(process_basecmd, C_MEMT, 8, numbers(8), refs);
   EXPECT_EQ(b.last().PARA, 0x80);
-  EXPECT_EQ(b.last().vect[8], G1);
+  EXPECT_EQ(vectword(b.last(), 8), G1);
 }
 
 TEST(PlainCommands, ReadsIntoVariablesOnly) {

@@ -46,7 +46,7 @@ TEST(Set, VariableOperandBeyondWordEightIsReported) {
   refs[9] = A;  // field 10, bound for word 11
   b.run(process_set, C_SET, 2, {"V", "1", "+", "2", "+", "3", "+", "4", "+", "A"}, refs);
   EXPECT_EQ(b.out(), "ERROR: Only first 8 parameters can refer to a variable " REPORT);
-  EXPECT_EQ(b.last().vect[11], 0);
+  EXPECT_EQ(vectword(b.last(), 11), 0);
   EXPECT_EQ(b.c.NCMDS, 1);
 }
 
@@ -67,7 +67,7 @@ TEST(Int, GlobalsTakeNoVectorWords) {
   ASSERT_EQ(b.c.NCMDS, 1);
   EXPECT_EQ(b.last().CMD, C_INT);
   EXPECT_EQ(b.last().LEN, 0);
-  EXPECT_EQ(b.last().vect[1], 8);
+  EXPECT_TRUE(b.last().vect.empty());
   EXPECT_EQ(globaladdress(b.c, "A"), 0);
   EXPECT_EQ(globaladdress(b.c, "B"), 1);
   EXPECT_EQ(globaladdress(b.c, "C"), 5);
@@ -97,7 +97,7 @@ TEST(Int, InTheBodyNothingIsDeclared) {
   EXPECT_EQ(b.out(), "ERROR: Command only allowed immediatly before or after procedure statement\n" REPORT);
   ASSERT_EQ(b.c.NCMDS, 1);
   EXPECT_EQ(b.last().LEN, 2);
-  EXPECT_EQ(b.last().vect[1], 1);
+  EXPECT_EQ(words(b.last()), std::vector<int32_t>{1});
   EXPECT_EQ(findvariable(b.c, "X"), 0);
   EXPECT_EQ(findglobalvariable(b.c, "X"), 0);
 }
@@ -117,14 +117,14 @@ TEST(Int, ArraySizes) {
   // Reported sizes are still declared and counted as given.
   EXPECT_EQ(globaladdress(b.c, "B"), 8191);
   EXPECT_EQ(globaladdress(b.c, "D"), 16383);
-  EXPECT_EQ(b.last().vect[1], 8190);
+  EXPECT_EQ(b.c.NextGlobalvariables, 16381);
 }
 
 TEST(Int, Counts) {
   Bench none(1);
   none.run(process_int, C_INT, 256, {});
   ASSERT_EQ(none.c.NCMDS, 1);
-  EXPECT_EQ(none.last().vect[1], 0);
+  EXPECT_EQ(words(none.last()), std::vector<int32_t>{0});
 
   Bench many(0);
   many.run(process_int, C_INT, 256, numbers(257));

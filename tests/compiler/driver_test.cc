@@ -67,16 +67,27 @@ TEST(Switchs, DebugValueGoesThroughGetvalue) {
   EXPECT_EQ(c.evaldebug, 1);
 }
 
-TEST(Switchs, SettingsHoldAtMost79Characters) {
+TEST(Switchs, LongSettingsAreTakenWhole) {
   Console console = Console::capturing();
   Compiler c(console);
-  std::string longest(79, 'a');
-  std::string toolong(80, 'b');
-  const char* argv[] = {"vorlisk", "-out", longest.c_str(), "-path", toolong.c_str()};
-  EXPECT_EQ(switchs(c, 5, argv), 0);
-  EXPECT_EQ(c.filename_out, longest);
-  EXPECT_EQ(c.includepath, ".");
-  EXPECT_EQ(console.text(), "Error: Command line value longer than 79 characters " + toolong + "\n");
+  const std::string in = std::string(300, 'i') + ".bfm";
+  const std::string path(80, 'p');
+  const std::string out(1000, 'o');
+  const std::string chead(200, 'h');
+  const char* argv[] = {"vorlisk", "-in", in.c_str(), "-path", path.c_str(), "-out", out.c_str(),
+                        "-chead", chead.c_str()};
+  EXPECT_EQ(switchs(c, 9, argv), 1);
+  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(c.filename_in, in);
+  EXPECT_EQ(c.includepath, path);
+  EXPECT_EQ(c.filename_out, out);
+  EXPECT_EQ(c.filename_chead, chead);
+  EXPECT_EQ(c.print_cheader, 1);
+
+  // The ".bfm" rule names the output after a long input too.
+  const char* named[] = {"vorlisk", "-in", in.c_str()};
+  EXPECT_EQ(switchs(c, 3, named), 1);
+  EXPECT_EQ(c.filename_out, std::string(300, 'i') + ".vec");
 }
 
 TEST(VorliskMain, AnIllegalSwitchEndsTheRunWithStatus2) {

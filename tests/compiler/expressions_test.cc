@@ -81,7 +81,10 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       {"5 MOD 0", 0, 1},
       {"(0 - 2147483647 - 1) / (-1)", INT32_MIN, 1},
       {"(0 - 2147483647 - 1) MOD (-1)", 0, 1},
-      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", static_cast<int32_t>(0xCE3F0AD2u), 1},
+      // Operands are read whole however long: 80 digits wrap at 32 bits, and
+      // a nested parenthesis of 95 characters is evaluated whole.
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", static_cast<int32_t>(0xCE3F0AD2u), 0},
+      {"1 + (1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1)", 49, 0},
   };
   for (const EvalCase& k : cases) {
     Console console = Console::capturing();

@@ -56,6 +56,19 @@ TEST_F(FilenamesTest, LabelAndRecords) {
   EXPECT_EQ(output(), "");
 }
 
+TEST_F(FilenamesTest, LongPathsAreStoredWhole) {
+  const std::string path = std::string(296, 'd') + "/a.b";  // 300 characters
+  storefilename(c, path);
+  insertfilenames(c);
+  ASSERT_EQ(c.NCMDS, 2);
+  EXPECT_EQ(record(1).LEN, 2 + 75);
+  EXPECT_EQ(word(1, 1), 300u << 16);
+  EXPECT_EQ(word(1, 2), 0x64646464u);
+  EXPECT_EQ(word(1, 76), 0x2f612e62u);  // /a.b
+  EXPECT_EQ(output(), "");
+  EXPECT_EQ(c.ERRCNT, 0);
+}
+
 TEST_F(FilenamesTest, DebugLinesAndPercentWarning) {
   c.debug = 2;
   c.ipline = "RETURN";
@@ -85,6 +98,7 @@ TEST_F(FilenamesTest, LineField) {
 }
 
 TEST_F(FilenamesTest, FullCommandTable) {
+  c.commands.resize(MAXCMDS - 1);
   c.NCMDS = MAXCMDS - 1;
   c.lineno = 3;
   c.ipline = "NOP";

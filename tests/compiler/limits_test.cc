@@ -198,19 +198,36 @@ TEST(ScriptLimits, SymbolTables) {
   }
 }
 
-TEST(ScriptLimits, FieldsOfAStatement) {
-  const std::string message = "ERROR: More than 260 fields in a statement\n";
-  for (int fields : {260, 261, 500}) {
-    SCOPED_TRACE(fields);
+TEST(ScriptLimits, ManyFieldsInAStatement) {
+  // Each statement stands on line 2, between PROCEDURE MAIN and RETURN; a
+  // clean run writes its words, RETURN's two and the four of the file-name
+  // record of "t.bfm".
+  const struct {
+    const char* name;
+    std::string statement;
+    int len;             // words of the statement's records; 0 for an error
+    std::string report;  // a report the console must hold; may be empty
+  } rows[] = {
+      {"WRITEMULT with 256 fields", "WRITEMULT W 0" + repeat(" 1", 254), 257, ""},
+      {"WRITEMULT with 257 fields", "WRITEMULT W 0" + repeat(" 1", 255), 0,
+       "ERROR: Unexpected number of parameters - Expected> 4 Got 257\nLine 2 : WRITEMULT W 0 1 1"},
+      {"SET with 600 fields", "INT V\nSET V 1" + repeat(" + 1", 299), 2 + 602, ""},
+      {"PRINT with 300 parameters", "PRINT \"A\"" + repeat(" 1", 300), 303,
+       "WARNING: No of % signs does not match supplied parameters\nLine 2 : PRINT \"A\" 1 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     Scratch dir;
-    // WRITEMULT W 0 and the values: three fields before the values.
-    std::string statement = "WRITEMULT W 0" + repeat(" 1", fields - 3);
-    write("t.bfm", "PROCEDURE MAIN\n" + statement + "\nRETURN\n");
+    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
     Result r = compile();
-    EXPECT_EQ(count(r.console, message + "Line 2 : WRITEMULT W 0 1 1 1"), fields > 260 ? 1u : 0u);
-    // Such a statement is longer than a record's text in any case.
-    EXPECT_EQ(count(r.console, "ERROR: Statement too long for its record (more than 255 characters)\n"), 1u);
-    expect_error_body(r);
+    EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 2000);
+    if (row.len == 0) {
+      EXPECT_EQ(r.errors, 1);
+      expect_error_body(r);
+    } else {
+      expect_clean(r);
+      EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
+    }
   }
 }
 
@@ -234,7 +251,7 @@ TEST(ScriptLimits, ScriptFiles) {
   expect_error_body(r);
 }
 
-TEST(ScriptLimits, IncludeDepthAndCycles) {
+TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
   {
     // t.bfm and 64 nested files are open at once; the 65th is refused.
     Scratch dir;
@@ -251,62 +268,78 @@ TEST(ScriptLimits, IncludeDepthAndCycles) {
     expect_error_body(r);
   }
   {
-    // Directly, through another file, and under another path text.
+    // A guarded self-include, under the main script's own path: the file
+    // is read twice and keeps its one index, so one file-name record.
     Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\nINCLUDE \"t.bfm\"\nINCLUDE \"a.bfm\"\nRETURN\n");
-    write("a.bfm", "INCLUDE \"b.bfm\"\n");
-    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"./t.bfm\"\n");
+    write("t.bfm", "#IFNDEF G\n#DEFINE G\nINCLUDE \"t.bfm\"\nPROCEDURE MAIN\nNOP\nRETURN\n#ENDIF\n");
     Result r = compile();
-    EXPECT_NE(r.console.find("ERROR: File includes itself t.bfm\nLine 2 : INCLUDE \"t.bfm\" \n"),
-              std::string::npos);
-    EXPECT_NE(r.console.find("ERROR: File includes itself a.bfm\nLine 1 : INCLUDE \"a.bfm\" \n"
-                             "ERROR: File includes itself ./t.bfm\nLine 2 : INCLUDE \"./t.bfm\" \n"),
-              std::string::npos);
-    EXPECT_EQ(r.errors, 3);
+    expect_clean(r);
+    EXPECT_EQ(count(r.console, "   Processing t.bfm\n"), 2u);
+    EXPECT_EQ(r.vectors, 5 + 1 + 2 + 4);
+  }
+  {
+    // Unguarded, twice, the second time under another path text: the first
+    // chain meets the bound; every later INCLUDE of an open file is refused
+    // at once, once in each of the 65 open levels.
+    Scratch dir;
+    write("t.bfm", "INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
+    Result r = compile();
+    EXPECT_EQ(count(r.console, "   Processing "), 65u);
+    EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep t.bfm\nLine 1 : "), 1u);
+    EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep ./t.bfm\nLine 2 : "), 65u);
+    EXPECT_EQ(r.errors, 66 + 1);  // and MAIN is missing
+    expect_error_body(r);
+  }
+  {
+    // Three files that include each other: t includes a and b, a includes b
+    // and t, b includes a and t. The first chain t a b a b ... meets the
+    // bound at 65 open files; then each open level refuses its second
+    // INCLUDE, and t's second INCLUDE reads b and a once more.
+    Scratch dir;
+    write("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
+    write("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
+    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
+    Result r = compile();
+    EXPECT_EQ(count(r.console, "   Processing "), 65u + 2u);
+    EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep "), 1u + 64u + 3u);
     expect_error_body(r);
   }
 }
 
-TEST(ScriptLimits, LongLinesStatementsFieldsAndNames) {
-  const std::string name79(79, 'N');
+TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
+  const std::string name80(80, 'N');
   const struct {
     const char* name;
-    std::string statement;  // inside MAIN, on line 2
-    std::string report;     // the message and the start of its line report; empty: none
+    std::string statement;  // inside MAIN, from line 2
+    int len;                // words of its record; 0 when it is an error
+    std::string report;     // the report it must give, if any
   } rows[] = {
-      {"line of 1022 characters", "NOP" + std::string(1019, ' '), ""},
-      {"line of 1023 characters", "NOP" + std::string(1020, ' '),
-       "ERROR: Line too long (more than 1022 characters)\nLine 2 : NOP \n"},
-      {"line of 1022 characters ending in CR", "NOP" + std::string(1018, ' ') + "\r", ""},
-      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r",
-       "ERROR: Line too long (more than 1022 characters)\nLine 2 : NOP \n"},
-      {"very long line", "WRITE W 0 " + std::string(100000, '1'),
-       "ERROR: Line too long (more than 1022 characters)\nLine 2 : WRITE W 0 111"},
+      {"line of 1023 characters", "NOP" + std::string(1020, ' '), 1, ""},
+      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r", 1, ""},
+      {"very long line", "WRITE W 0 " + std::string(100000, '1') + " 0", 4, ""},
       {"statement of two lines joined",
-       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2",
-       "ERROR: Statement too long (more than 1023 characters)\nLine 3 : WRITE W 0 1 "},
-      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7'),
-       "ERROR: Field longer than 255 characters\nLine 2 : WRITE W 0 777"},
-      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"",
-       "ERROR: Field longer than 255 characters\nLine 2 : PRINT \"xxx"},
-      {"keyword of 128 characters", std::string(128, 'K'),
-       "ERROR: Keyword too long (more than 127 characters)\nLine 2 : KKK"},
-      {"name of 79 characters", "CONSTANT " + name79 + " 1", ""},
-      {"name of 80 characters", "CONSTANT " + name79 + "N 1",
-       "ERROR: Name longer than 79 characters " + name79 + "N\nLine 2 : CONSTANT NNN"},
-      {"label name too long", "LABEL " + name79,
-       "ERROR: Name longer than 79 characters __label_MAIN_NNN"},
+       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2", 4, ""},
+      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7') + " 0", 4, ""},
+      {"string of 255 characters", "PRINT \"" + std::string(255, 'x') + "\"", 2 + 64, ""},
+      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"", 0,
+       "ERROR: String too long\nLine 2 : PRINT \"xxx"},
+      {"keyword of 128 characters", std::string(128, 'K'), 0,
+       "Error: Unknown Command " + std::string(128, 'K') + "\nLine 2 : KKK"},
+      {"name of 80 characters", "CONSTANT " + name80 + " 1\nWRITE W " + name80 + " 0 0", 4, ""},
+      {"label name of 80 characters", "LABEL " + name80 + "\nJUMP " + name80, 2, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Scratch dir;
     write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
     Result r = compile();
-    if (row.report.empty()) {
-      expect_clean(r);
-    } else {
-      EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
+    EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
+    if (row.len == 0) {
+      EXPECT_EQ(r.errors, 1) << r.console.substr(0, 3000);
       expect_error_body(r);
+    } else {
+      expect_clean(r);
+      EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
     }
   }
 }

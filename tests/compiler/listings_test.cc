@@ -39,9 +39,7 @@ TEST_F(ListingsTest, InternalDatabase) {
   a.LEN = 3;
   a.CMD = 4;
   a.PARA = 2;
-  a.vect[0] = 0x000c0204;
-  a.vect[1] = 1;
-  a.vect[2] = -2;
+  a.vect = {0x000c0204, 1, -2};
   commandrecord& b = c.commands[1];
   b.SRCLINE = 13;
   b.cmdtext = "LABEL L";
@@ -51,7 +49,7 @@ TEST_F(ListingsTest, InternalDatabase) {
   d.IA = 1000;
   d.LEN = 1;
   d.CMD = 152;
-  d.vect[0] = 0x98;
+  d.vect = {0x98};
   writedebug(c);
   EXPECT_EQ(output(),
             "Internal Database\n"

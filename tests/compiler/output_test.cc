@@ -40,17 +40,17 @@ struct OutputTest : CompilerFixture, ::testing::Test {
     c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
     commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
     r.LEN = len;
+    r.vect.assign(static_cast<size_t>(len), 0);
     return r;
   }
 };
 
 TEST_F(OutputTest, GoodFile) {
   commandrecord& a = add(2);
-  a.vect[0] = -1;  // ffffffff and 00000001 add nothing to the checksum
-  a.vect[1] = 1;
+  a.vect = {-1, 1};  // ffffffff and 00000001 add nothing to the checksum
   add(0);
   commandrecord& b = add(1);
-  b.vect[0] = 0x98;
+  b.vect = {0x98};
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NextGlobalvariables = 3;
@@ -67,7 +67,7 @@ TEST_F(OutputTest, GoodFile) {
 }
 
 TEST_F(OutputTest, ErrorBody) {
-  add(2).vect[1] = 7;
+  add(2).vect = {0, 7};
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NVECTS = 7;

@@ -27,7 +27,7 @@ int32_t refof(Compiler& c, const std::string& field) {
   std::string statement = "X " + field + " ";
   int count = readparameters(c, statement, pos);
   EXPECT_EQ(count, 2) << statement;
-  return c.isvariable[1];
+  return fieldvar(c, 1);
 }
 
 TEST(References, InsideAProcedure) {
@@ -100,24 +100,31 @@ TEST(References, EveryFieldIsLookedUpAndUnusedSlotsAreCleared) {
   Compiler c(console);
   declare(c);
   c.st = 2;
-  c.isvariable.fill(77);
+  c.isvariable.assign(260, 77);
   int pos = 0;
   // "+" ends a plain field, so A[I and +1] are two fields.
   int count = readparameters(c, "SET A[I+1] 5 ", pos);
   ASSERT_EQ(count, 4);
-  EXPECT_EQ(c.params[1], "A[I");
-  EXPECT_EQ(c.params[2], "+1]");
-  EXPECT_EQ(c.isvariable[0], 0);
-  EXPECT_EQ(c.isvariable[1], static_cast<int32_t>(0x4002C005));
-  EXPECT_EQ(c.isvariable[2], 0);
-  EXPECT_EQ(c.isvariable[3], 0);
-  EXPECT_EQ(c.isvariable[259], 0);
+  EXPECT_EQ(field(c, 1), "A[I");
+  EXPECT_EQ(field(c, 2), "+1]");
+  EXPECT_EQ(fieldvar(c, 0), 0);
+  EXPECT_EQ(fieldvar(c, 1), static_cast<int32_t>(0x4002C005));
+  EXPECT_EQ(fieldvar(c, 2), 0);
+  EXPECT_EQ(fieldvar(c, 3), 0);
+  EXPECT_EQ(fieldvar(c, 4), 0);
+  EXPECT_EQ(fieldvar(c, 259), 0);
 
   pos = 0;
   count = readparameters(c, "PRINT \"$X\" ", pos);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(c.isvariable[1], 4);
+  EXPECT_EQ(fieldvar(c, 1), 4);
   EXPECT_EQ(console.text(), "ERROR: Illegal $ Variable $X \nLine 0 : \n");
+  // Slots beyond the count keep the earlier statement's text; their
+  // references read as 0.
+  EXPECT_EQ(field(c, 2), "+1]");
+  EXPECT_EQ(field(c, 3), "5");
+  EXPECT_EQ(fieldvar(c, 2), 0);
+  EXPECT_EQ(field(c, 4), "");
 }
 
 TEST(References, AFrameAddressOf8192IsReported) {
@@ -130,27 +137,46 @@ TEST(References, AFrameAddressOf8192IsReported) {
   EXPECT_EQ(console.text(), "ERROR: Address 8192 of variable BIG does not fit a reference\nLine 0 : \n");
 }
 
-TEST(Fields, CountAndLengthLimits) {
+TEST(Fields, ManyAndLongFieldsAreReadWhole) {
+  const struct {
+    const char* name;
+    int fields;         // after the keyword
+    size_t length;      // of each of them
+  } rows[] = {
+      {"259 fields", 259, 1},
+      {"260 fields", 260, 1},
+      {"1000 fields", 1000, 2},
+      {"a field of 256 characters", 1, 256},
+      {"a field of 5000 characters", 2, 5000},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Console console = Console::capturing();
+    Compiler c(console);
+    std::string statement = "K";
+    for (int k = 1; k <= row.fields; ++k) {
+      statement += " " + std::string(row.length - 1, 'F') + std::to_string(k % 10);
+    }
+    int pos = 0;
+    EXPECT_EQ(readparameters(c, statement + " ", pos), row.fields + 1);
+    EXPECT_EQ(console.text(), "");
+    EXPECT_EQ(static_cast<size_t>(pos), statement.size() + 1);
+    const std::string& last = field(c, row.fields);
+    EXPECT_EQ(last.size(), row.length);
+    EXPECT_EQ(last.back(), static_cast<char>('0' + row.fields % 10));
+  }
+}
+
+TEST(Fields, ALongParenthesisedFieldIsEvaluatedWhole) {
   Console console = Console::capturing();
   Compiler c(console);
-  std::string statement = "K";
-  for (int k = 1; k < 261; ++k) statement += " F";
+  // 1+1+...+1, a thousand ones inside parentheses nested twice.
+  std::string sum = "1";
+  for (int k = 1; k < 1000; ++k) sum += "+1";
   int pos = 0;
-  EXPECT_EQ(readparameters(c, statement, pos), 260);
-  EXPECT_EQ(console.text(), "ERROR: More than 260 fields in a statement\nLine 0 : \n");
-
-  console.clear();
-  statement = "K " + std::string(256, 'F') + " X";
-  pos = 0;
-  EXPECT_EQ(readparameters(c, statement, pos), 3);
-  EXPECT_EQ(console.text(), "ERROR: Field longer than 255 characters\nLine 0 : \n");
-  EXPECT_EQ(c.params[1].size(), 255u);
-
-  console.clear();
-  statement = "K " + std::string(255, 'F') + " X";
-  pos = 0;
-  EXPECT_EQ(readparameters(c, statement, pos), 3);
+  EXPECT_EQ(readparameters(c, "K ((" + sum + ")) ", pos), 2);
   EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(field(c, 1), "1000");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct PassesTest : CompilerFixture, ::testing::Test {
     commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
     r.CMD = cmd;
     r.LEN = len;
+    r.vect.assign(static_cast<size_t>(len), 0);
     r.labelname = label;
     r.SRCLINE = line;
     r.cmdtext = text;
@@ -105,7 +106,7 @@ TEST_F(PassesTest, FixupsAndTheirReports) {
   commandrecord& lost = add(C_JMP, 2, "", 4, "JUMP M");
   lost.FIXUP = 1;
   lost.fixupname = "__label_P_M";
-  lost.vect[1] = 99;
+  lost.vect[1] = 99;  // what its handler left there
   enumerate(c);
   c.ipline = "last statement";
   output();

@@ -202,17 +202,21 @@ TEST_F(ProceduresTest, LabelAndJumpCountsAndPlace) {
             "ERROR: Unexpected number of parameters Expected 2 Got 1\nLine 5 : JUMPZ L\n");
 }
 
-TEST_F(ProceduresTest, LongGeneratedNamesAreReportedWhole) {
-  const std::string name(75, 'N');  // "__call_" makes 82 characters
+TEST_F(ProceduresTest, LongNamesAreKeptWhole) {
+  const std::string name(100, 'N');
   process_procedure(c, C_PROC, 9, statement({"PROCEDURE", name}));
-  EXPECT_EQ(c.ERRCNT, 1);
   EXPECT_EQ(record(0).labelname, "__call_" + name);
-  EXPECT_EQ(output(), "ERROR: Name longer than 79 characters __call_" + name + "\nLine 1 : PROCEDURE " +
-                          name + "\n");
+  EXPECT_EQ(c.procname, name);
   c.st = 2;
   process_call(c, C_CALL, 1, statement({"CALL", name}));
-  EXPECT_EQ(c.ERRCNT, 2);
   EXPECT_EQ(record(1).fixupname, "__call_" + name);
+  const std::string label(90, 'L');
+  process_label(c, C_LABEL, 1, statement({"LABEL", label}));
+  EXPECT_EQ(record(2).labelname, "__label_" + name + "_" + label);
+  process_jump(c, C_JMP, 1, statement({"JUMP", label}));
+  EXPECT_EQ(record(3).fixupname, "__label_" + name + "_" + label);
+  EXPECT_EQ(output(), "");
+  EXPECT_EQ(c.ERRCNT, 0);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Reading script files: line ends, joining at the end of a file, and the
-// limits on include nesting, file count, paths and keywords.
+// Reading script files: line ends, joining at the end of a file, long lines,
+// paths and keywords, and the limits on include nesting and file count.
 #include "reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -62,12 +65,19 @@ TEST_F(ReaderTest, AStatementStillJoiningAtTheEndIsDropped) {
   EXPECT_EQ(c_.ERRCNT, 1);
 }
 
-TEST_F(ReaderTest, ALongKeywordIsReportedAndNotDispatched) {
-  std::string path = write("a.bfm", std::string(128, 'K') + "\n" + std::string(127, 'K') + "\n");
+TEST_F(ReaderTest, LongLinesAndKeywordsAreReadWhole) {
+  const std::string keyword(128, 'K');
+  const std::string values = " 1" + std::string(2000, '0');
+  std::string path = write("a.bfm", keyword + "\n" + "WRITE W" + values + " \\\n" +
+                                        std::string(1500, ' ') + "2 3\n");
   processfile(c_, path);
-  EXPECT_EQ(count("ERROR: Keyword too long (more than 127 characters)\n"), 1u);
-  EXPECT_EQ(count("Error: Unknown Command"), 1u);
-  EXPECT_EQ(c_.ERRCNT, 2);
+  EXPECT_EQ(console_.text(), "   Processing " + path + "\nError: Unknown Command " + keyword +
+                                 "\nLine 1 : " + keyword + " \n" +
+                                 "ERROR: Command not allowed outside a procedure\nLine 3 : WRITE W" +
+                                 values + "   " + std::string(1500, ' ') + "2 3 \n");
+  ASSERT_EQ(c_.NCMDS, 1);
+  EXPECT_EQ(c_.commands[0].cmdtext, "WRITE W" + values + "   " + std::string(1500, ' ') + "2 3 ");
+  EXPECT_EQ(c_.commands[0].LEN, 4);
 }
 
 TEST_F(ReaderTest, IncludesNestAtMost64Levels) {
@@ -99,13 +109,25 @@ TEST_F(ReaderTest, AtMost80ScriptFiles) {
   EXPECT_EQ(c_.ERRCNT, 2);
 }
 
-TEST_F(ReaderTest, PathsLongerThan199CharactersAreNotTried) {
-  std::string name(200, 'p');
-  std::string path = write("a.bfm", "INCLUDE \"" + name + "\"\n");
+TEST_F(ReaderTest, LongPathsAreTried) {
+  // A name of 204 characters, reached as written and through an include
+  // directory of 200 characters; a missing one is reported by its path.
+  const std::string longdir(200, 'd');
+  fs::create_directories(dir_ / longdir);
+  const std::string name = std::string(200, 'p') + ".bfm";
+  const std::string direct = write(name, "D1\n");
+  const std::string searched = write(longdir + "/" + name, "S1\n");
+  fs::remove(dir_ / name);
+  std::string path = write("a.bfm", "INCLUDE \"" + name + "\"\nINCLUDE \"" + direct + "\"\n");
+  c_.includepath = (dir_ / longdir).string();
   processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path + "\nERROR: File path too long (more than 199 characters) ./" +
-                                 name + "\nLine 1 : INCLUDE \"" + name + "\" \n");
-  EXPECT_EQ(c_.lineno, 1);
+  EXPECT_EQ(console_.text(),
+            "   Processing " + path + "\n" + "   Processing " + c_.includepath + "/" + name +
+                "\nError: Unknown Command S1\nLine 1 : S1 \n" + "ERROR: No Input BFM File " +
+                c_.includepath + "/" + direct + "\n");
+  EXPECT_EQ(searched, c_.includepath + "/" + name);
+  EXPECT_EQ(c_.NFilenames, 2);
+  EXPECT_EQ(c_.ERRCNT, 2);
 }
 
 TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
@@ -118,9 +140,55 @@ TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
                                  "Error: Unknown Command A3\nLine 3 : A3 \n");
   EXPECT_EQ(c_.filenameno, 0);
   EXPECT_EQ(c_.lineno, 4);
-  // Each statement started the record at NCMDS with its text, line and file.
-  EXPECT_EQ(c_.commands[0].cmdtext, "EXITCOMPILER ");
-  EXPECT_EQ(c_.commands[0].SRCLINE, 4);
+  // No statement made a record, so the last one read is the next record's
+  // source: its text, line and file.
+  EXPECT_EQ(c_.NCMDS, 0);
+  EXPECT_EQ(c_.source.cmdtext, "EXITCOMPILER ");
+  EXPECT_EQ(c_.source.SRCLINE, 4);
+  EXPECT_EQ(c_.source.SRCFILE, 0);
+}
+
+#ifdef __GLIBC__
+// A stream that gives its text and then fails, like a file on a disk that
+// goes away part way through.
+struct FailingSource {
+  std::string text;
+  size_t at = 0;
+};
+
+ssize_t failingread(void* cookie, char* buffer, size_t size) {
+  FailingSource& source = *static_cast<FailingSource*>(cookie);
+  if (source.at == source.text.size()) {
+    errno = EIO;
+    return -1;
+  }
+  size_t n = std::min(size, source.text.size() - source.at);
+  source.text.copy(buffer, n, source.at);
+  source.at += n;
+  return static_cast<ssize_t>(n);
+}
+#endif
+
+TEST_F(ReaderTest, AReadThatFailsPartWayIsReported) {
+#ifdef __GLIBC__
+  // The statement still being joined, and the line cut short, are dropped;
+  // the statement before them stays compiled.
+  FailingSource source{"PRINT \"a\"\nPRINT \"b\" \\\nPRI", 0};
+  cookie_io_functions_t io{};
+  io.read = failingread;
+  std::FILE* f = fopencookie(&source, "r", io);
+  ASSERT_NE(f, nullptr);
+  readscript(c_, f, "s.bfm");
+  std::fclose(f);
+  EXPECT_EQ(console_.text(), "   Processing s.bfm\nERROR: Cannot read BFM file s.bfm\n");
+  EXPECT_EQ(c_.ERRCNT, 1);
+  ASSERT_EQ(c_.NCMDS, 1);
+  EXPECT_EQ(c_.commands[0].cmdtext, "PRINT \"a\" ");
+  EXPECT_EQ(c_.lineno, 2);
+  EXPECT_TRUE(c_.openfiles.empty());
+#else
+  GTEST_SKIP() << "needs a stream that fails on demand";
+#endif
 }
 
 }  // namespace

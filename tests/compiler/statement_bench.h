@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,13 +34,13 @@ struct Bench {
   // field count keep what earlier statements left, as in the reader.
   void run(HandlerFn handler, int code, int expected, const std::vector<std::string>& fields,
            const std::vector<int32_t>& refs = {}) {
-    c.params[0] = "KEYWORD";
-    c.isvariable.fill(0);
-    for (size_t k = 0; k < fields.size(); ++k) c.params[k + 1] = fields[k];
+    setfield(c, 0, "KEYWORD");
+    for (size_t k = 0; k < fields.size(); ++k) setfield(c, static_cast<int>(k) + 1, fields[k]);
+    c.isvariable.assign(std::max(fields.size(), refs.size()) + 1, 0);
     for (size_t k = 0; k < refs.size(); ++k) c.isvariable[k + 1] = refs[k];
     c.ipline = "STMT";
     c.lineno = 7;
-    current(c).cmdtext = "STMT";
+    c.source.cmdtext = "STMT";
     handler(c, code, expected, static_cast<int>(fields.size()));
   }
 
@@ -51,7 +52,7 @@ struct Bench {
 // Words 1 to LEN-1 of a record.
 inline std::vector<int32_t> words(const commandrecord& r) {
   std::vector<int32_t> w;
-  for (int k = 1; k < r.LEN; ++k) w.push_back(r.vect[static_cast<size_t>(k)]);
+  for (int k = 1; k < r.LEN; ++k) w.push_back(vectword(r, k));
   return w;
 }
 

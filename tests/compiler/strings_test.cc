@@ -109,7 +109,7 @@ TEST_F(StringsTest, TableFieldCounts) {
   EXPECT_EQ(output(),
             "ERROR: Unexpected number of parameters - Expected> 2 Got 1\nLine 1 : TABLE T\n");
   EXPECT_EQ(c.NCMDS, 0);
-  EXPECT_EQ(c.commands.at(0).labelname, "");
+  EXPECT_TRUE(c.commands.empty());
 
   std::vector<std::string> fields = {"TABLE", "T"};
   for (int i = 0; i < 255; ++i) fields.push_back("1");

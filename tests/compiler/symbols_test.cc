@@ -121,7 +121,7 @@ TEST(Lookups, ExactNamesEmptyTablesAndClearing) {
             "ERROR UNDEFINED constant Q\nLine 0 : \nERROR UNDEFINED global Q\nLine 0 : \n");
 }
 
-TEST(Limits, FullTablesAndLongNamesAreReported) {
+TEST(Limits, FullTablesAreReportedLongNamesKeptWhole) {
   Console console = Console::capturing();
   Compiler c(console);
   for (int k = 1; k <= MAXSYMBOLS; ++k) setglobalconstant(c, "C" + std::to_string(k), k);
@@ -133,14 +133,18 @@ TEST(Limits, FullTablesAndLongNamesAreReported) {
   EXPECT_EQ(findglobalconstant(c, "MORE"), 0);
   EXPECT_EQ(c.globalconstants.count, 8199);
 
+  // Names are matched whole, so two long names that differ only at the end
+  // are two symbols.
   console.clear();
-  std::string name(80, 'N');
-  createglobalvariable(c, name, 1);
-  EXPECT_EQ(console.text(), "ERROR: Name longer than 79 characters " + name + "\nLine 0 : \n");
-  EXPECT_EQ(c.NextGlobalvariables, 0);
-  console.clear();
-  createglobalvariable(c, std::string(79, 'N'), 1);
+  const std::string name(500, 'N');
+  createglobalvariable(c, name + "A", 1);
+  createglobalvariable(c, name + "B", 2);
+  setconstant(c, name, 7);
   EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(getglobalvariable(c, name + "B"), 1);
+  EXPECT_EQ(c.NextGlobalvariables, 3);
+  EXPECT_EQ(getconstant(c, name), 7);
+  EXPECT_EQ(findconstant(c, name + "A"), 0);
 }
 
 }  // namespace
