@@ -189,7 +189,19 @@ def run(argv, cwd):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode not in (0,):
         sys.exit(f"bench: {' '.join(argv)} exited with {proc.returncode}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    return wall, usage.ru_utime + usage.ru_stime, peak(argv, cwd)
+
+
+def peak(argv, cwd):
+    """The peak resident memory of one run in KB, measured by GNU time. A
+    child forked from this process would count this process's own memory,
+    held until the exec, as its peak, so the measured command is started by
+    the small time program instead."""
+    report = os.path.join(cwd, ".peak")
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + argv, cwd=cwd,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(report) as f:
+        return int(f.read().split()[-1])
 
 
 def side_by_side(commands, cwd):

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-bfm_install python3 binutils
+bfm_install python3 binutils time
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBFM_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
 scratch=$(mktemp -d)
