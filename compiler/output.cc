@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "samefile.h"
@@ -20,11 +21,6 @@ constexpr int32_t vectors_version = 22;
 // The single body word of a vector file from a run that counted errors.
 constexpr uint32_t ERRORWORD = 255;
 
-void appendword(std::string& text, uint32_t word) {
-  char line[16];
-  std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(word));
-  text += line;
-}
 
 // Names a temporary file may try: path ".tmp", then ".tmp1" to ".tmp99".
 constexpr int MAXTEMPORARY = 100;
@@ -54,15 +50,18 @@ std::string temporaryname(const Compiler& c, const std::string& path) {
   return std::string();
 }
 
-// Writes text to path through a temporary file; false when any step fails,
-// in which case the temporary file is gone and the target is untouched.
-bool replacefile(const Compiler& c, const std::string& path, const std::string& text) {
+// Writes an output to path through a temporary file: write puts the text
+// into the open file and says whether that went well. False when any step
+// fails, in which case the temporary file is gone and the target is
+// untouched.
+bool replacefile(const Compiler& c, const std::string& path,
+                 const std::function<bool(std::FILE*)>& write) {
   namespace fs = std::filesystem;
   const std::string temporary = temporaryname(c, path);
   if (temporary.empty()) return false;
   std::FILE* file = std::fopen(temporary.c_str(), "w");
   if (file == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  bool ok = write(file);
   ok = std::fclose(file) == 0 && ok;
   std::error_code ec;
   if (ok) {
@@ -93,7 +92,56 @@ bool cheaderlabel(const std::string& name) {
   return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
 }
 
+// Writes the whole of text to file.
+bool writetext(std::FILE* file, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+// Takes the lines of the vector file a word at a time and hands them to the
+// file in blocks, so that writing a large vector file needs no memory of its
+// size.
+class VectorLines {
+ public:
+  explicit VectorLines(std::FILE* file) : file_(file) { block_.reserve(BLOCK); }
+
+  void word(uint32_t value) {
+    appendword(block_, value);
+    if (block_.size() + 9 > BLOCK) flush();
+  }
+
+  // Writes what is left; true when every block was written whole.
+  bool finish() {
+    flush();
+    return ok_;
+  }
+
+ private:
+  static constexpr size_t BLOCK = 9 * 4096;  // whole lines
+
+  void flush() {
+    ok_ = ok_ && writetext(file_, block_);
+    block_.clear();
+  }
+
+  std::FILE* file_;
+  std::string block_;
+  bool ok_ = true;
+};
+
 }  // namespace
+
+void appendword(std::string& text, uint32_t word) {
+  // A vector file holds a word a line for every word a script emits, so the
+  // digits are taken from a table rather than formatted one call a word.
+  static const char digits[] = "0123456789abcdef";
+  char line[9];
+  for (int i = 7; i >= 0; --i) {
+    line[i] = digits[word & 0xFu];
+    word >>= 4;
+  }
+  line[8] = '\n';
+  text.append(line, sizeof line);
+}
 
 void writevectors(Compiler& c, const std::string& filename) {
   c.out.printf("  Writing Vectors %s\n", filename.c_str());
@@ -107,29 +155,30 @@ void writevectors(Compiler& c, const std::string& filename) {
   int32_t table = labelvalue(c, "__label_NULL_FILENAMES", found);
   if (c.ERRCNT > 0) entry = 0;
 
-  std::string text;
-  appendword(text, static_cast<uint32_t>(vectors_version) * 65536u +
-                       static_cast<uint32_t>(compiler_version));
-  appendword(text, static_cast<uint32_t>(entry));
-  appendword(text, static_cast<uint32_t>(table));
-  appendword(text, static_cast<uint32_t>(c.NextGlobalvariables));
-  appendword(text, static_cast<uint32_t>(c.NVECTS));
-
   bool errorbody = c.ERRCNT != 0;
   uint32_t checksum = 0;
-  if (errorbody) {
-    appendword(text, ERRORWORD);
-  } else {
-    for (const commandrecord& r : c.commands) {
-      for (int w = 0; w < r.LEN; ++w) {
-        uint32_t word = static_cast<uint32_t>(vectword(r, w));
-        appendword(text, word);
-        checksum += word;
+  bool written = replacefile(c, filename, [&](std::FILE* file) {
+    VectorLines lines(file);
+    lines.word(static_cast<uint32_t>(vectors_version) * 65536u +
+               static_cast<uint32_t>(compiler_version));
+    lines.word(static_cast<uint32_t>(entry));
+    lines.word(static_cast<uint32_t>(table));
+    lines.word(static_cast<uint32_t>(c.NextGlobalvariables));
+    lines.word(static_cast<uint32_t>(c.NVECTS));
+    if (errorbody) {
+      lines.word(ERRORWORD);
+    } else {
+      for (const commandrecord& r : c.commands) {
+        for (int w = 0; w < r.LEN; ++w) {
+          uint32_t word = static_cast<uint32_t>(vectword(r, w));
+          lines.word(word);
+          checksum += word;
+        }
       }
     }
-  }
-
-  if (!replacefile(c, filename, text)) {
+    return lines.finish();
+  });
+  if (!written) {
     c.out.printf("ERROR: Cannot write vector file %s\n", filename.c_str());
     ++c.ERRCNT;
     return;
@@ -151,7 +200,7 @@ void writecheader(Compiler& c, const std::string& filename) {
     std::snprintf(value, sizeof value, "0x%08x\n", static_cast<unsigned>(e.symvalue));
     text += "#define " + e.symname + " " + value;
   }
-  if (!replacefile(c, filename, text)) {
+  if (!replacefile(c, filename, [&text](std::FILE* file) { return writetext(file, text); })) {
     c.out.printf("ERROR: Cannot write C header file %s\n", filename.c_str());
     ++c.ERRCNT;
   }

@@ -1,10 +1,14 @@
 // The vector file and the C header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "compiler.h"
 
+// Appends one line of the vector file: word as eight lower-case hexadecimal
+// digits and a line end.
+void appendword(std::string& text, uint32_t word);
 void writevectors(Compiler& c, const std::string& filename);
 void writecheader(Compiler& c, const std::string& filename);
 // Reports, as a counted error, each output that names a script the run read
