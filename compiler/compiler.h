@@ -179,9 +179,14 @@ inline int32_t fieldvar(const Compiler& c, int k) {
                                                                  : 0;
 }
 
+// Slot k (at least 0) of the parameter list, which grows to hold it.
+inline std::string& fieldslot(Compiler& c, int k) {
+  size_t slot = static_cast<size_t>(k);
+  if (slot >= c.params.size()) c.params.resize(slot + 1);
+  return c.params[slot];
+}
+
 // Puts a text into slot k of the parameter list, which grows to hold it.
 inline void setfield(Compiler& c, int k, const std::string& text) {
-  if (k < 0) return;
-  if (static_cast<size_t>(k) >= c.params.size()) c.params.resize(static_cast<size_t>(k) + 1);
-  c.params[static_cast<size_t>(k)] = text;
+  if (k >= 0) fieldslot(c, k) = text;
 }
