@@ -4,11 +4,13 @@
 // Neither output may be a script the run read, nor the other output.
 #include "output.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <vector>
 
 #include "samefile.h"
 #include "symbols.h"
@@ -92,21 +94,30 @@ bool cheaderlabel(const std::string& name) {
   return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
 }
 
-// Writes the whole of text to file.
-bool writetext(std::FILE* file, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-}
+// The two lower-case hexadecimal digits of every byte value.
+struct HexPairs {
+  std::array<char, 512> digits{};
+  constexpr HexPairs() {
+    const char* hex = "0123456789abcdef";
+    for (size_t b = 0; b < 256; ++b) {
+      digits[2 * b] = hex[b >> 4];
+      digits[2 * b + 1] = hex[b & 0xF];
+    }
+  }
+};
+constexpr HexPairs hexpairs;
 
 // Takes the lines of the vector file a word at a time and hands them to the
 // file in blocks, so that writing a large vector file needs no memory of its
 // size.
 class VectorLines {
  public:
-  explicit VectorLines(std::FILE* file) : file_(file) { block_.reserve(BLOCK); }
+  explicit VectorLines(std::FILE* file) : file_(file), block_(BLOCK) {}
 
   void word(uint32_t value) {
-    appendword(block_, value);
-    if (block_.size() + 9 > BLOCK) flush();
+    if (used_ + VECTORLINE > BLOCK) flush();
+    putword(&block_[used_], value);
+    used_ += VECTORLINE;
   }
 
   // Writes what is left; true when every block was written whole.
@@ -116,31 +127,30 @@ class VectorLines {
   }
 
  private:
-  static constexpr size_t BLOCK = 9 * 4096;  // whole lines
+  static constexpr size_t BLOCK = VECTORLINE * 4096;
 
   void flush() {
-    ok_ = ok_ && writetext(file_, block_);
-    block_.clear();
+    ok_ = ok_ && std::fwrite(block_.data(), 1, used_, file_) == used_;
+    used_ = 0;
   }
 
   std::FILE* file_;
-  std::string block_;
+  std::vector<char> block_;
+  size_t used_ = 0;
   bool ok_ = true;
 };
 
 }  // namespace
 
-void appendword(std::string& text, uint32_t word) {
-  // A vector file holds a word a line for every word a script emits, so the
-  // digits are taken from a table rather than formatted one call a word.
-  static const char digits[] = "0123456789abcdef";
-  char line[9];
-  for (int i = 7; i >= 0; --i) {
-    line[i] = digits[word & 0xFu];
-    word >>= 4;
+void putword(char* at, uint32_t word) {
+  // A vector file holds a line for every word a script emits, so the digits
+  // come from a table of byte values, two at a time.
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char* pair = &hexpairs.digits[2u * ((word >> shift) & 0xFFu)];
+    *at++ = pair[0];
+    *at++ = pair[1];
   }
-  line[8] = '\n';
-  text.append(line, sizeof line);
+  *at = '\n';
 }
 
 void writevectors(Compiler& c, const std::string& filename) {
@@ -200,7 +210,10 @@ void writecheader(Compiler& c, const std::string& filename) {
     std::snprintf(value, sizeof value, "0x%08x\n", static_cast<unsigned>(e.symvalue));
     text += "#define " + e.symname + " " + value;
   }
-  if (!replacefile(c, filename, [&text](std::FILE* file) { return writetext(file, text); })) {
+  auto write = [&text](std::FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  };
+  if (!replacefile(c, filename, write)) {
     c.out.printf("ERROR: Cannot write C header file %s\n", filename.c_str());
     ++c.ERRCNT;
   }

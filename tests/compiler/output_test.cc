@@ -204,9 +204,9 @@ TEST(VectorLine, EightLowerCaseDigitsAndALineEnd) {
       {0xffffffff, "ffffffff\n"},
   };
   for (const auto& k : cases) {
-    std::string text = "x";
-    appendword(text, k.word);
-    EXPECT_EQ(text, std::string("x") + k.line) << k.word;
+    std::string line(VECTORLINE + 1, '-');
+    putword(&line[0], k.word);
+    EXPECT_EQ(line, std::string(k.line) + "-") << k.word;
   }
 }
 
