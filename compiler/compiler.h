@@ -10,6 +10,7 @@
 
 #include "codes.h"
 #include "console.h"
+#include "recordtext.h"
 
 // Capacities, each a checked limit reported with an "ERROR: ..." line
 // instead of overrunning anything. Lines, statements, fields, names and
@@ -26,7 +27,7 @@ constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 // The compiled form of one statement. It holds exactly the LEN words it
 // emits; startrecord (handlers.h) makes one, commitrecord keeps it.
 struct commandrecord {
-  std::string cmdtext;        // the statement as compiled
+  recordtext cmdtext;         // the statement as compiled
   int IA = 0;                 // vector address of word 0
   int CMD = 0;                // command code (plus width or bit value)
   int PARA = 0;               // bit w-1 set when word w holds a varref
@@ -34,10 +35,10 @@ struct commandrecord {
   int SRCFILE = 0;            // index of its file in filenames
   int LEN = 0;                // vector words emitted, word 0 included
   int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
-  std::vector<int32_t> vect;  // the LEN words; word 0 is the command word
   int FIXUP = 0;              // word that receives fixupname's value; 0 none
-  std::string fixupname;      // label whose value goes into word FIXUP
-  std::string labelname;      // label defined at this record; empty for none
+  std::vector<int32_t> vect;  // the LEN words; word 0 is the command word
+  recordtext fixupname;       // label whose value goes into word FIXUP
+  recordtext labelname;       // label defined at this record; empty for none
 };
 
 // Word w of a record; a word outside it reads as 0, like a word that no
