@@ -6,7 +6,14 @@
 
 namespace {
 
+// The bit of namebits that stands for name.
+uint64_t namebit(const std::string& name) {
+  size_t key = static_cast<unsigned char>(name.c_str()[0]) * 31u + name.size();
+  return uint64_t{1} << (key % 64u);
+}
+
 int find(const symboltable& table, const std::string& name) {
+  if ((table.namebits & namebit(name)) == 0) return 0;
   auto it = table.index.find(name);
   return it == table.index.end() ? 0 : it->second;
 }
@@ -24,6 +31,7 @@ int add(Compiler& c, symboltable& table, const std::string& name) {
   e = symbolentry{};
   e.symname = name;
   table.index.emplace(name, k);
+  table.namebits |= namebit(name);
   return k;
 }
 
@@ -128,4 +136,5 @@ void cleartable(symboltable& table) {
   table.entries.resize(1);
   table.count = 0;
   table.index.clear();
+  table.namebits = 0;
 }
