@@ -64,11 +64,11 @@ inline bool endsfield(char ch, char prev) {
   return false;
 }
 
-// Appends text[from, to) to destination in upper case.
-void appendupper(std::string& destination, const char* text, int from, int to) {
-  size_t start = destination.size();
-  destination.append(text + from, static_cast<size_t>(to - from));
-  for (size_t i = start; i < destination.size(); ++i) destination[i] = to_upper(destination[i]);
+// Appends the characters from start to end to destination in upper case.
+void appendupper(std::string& destination, const char* start, const char* end) {
+  size_t at = destination.size();
+  destination.append(start, static_cast<size_t>(end - start));
+  for (char* ch = &destination[at]; at < destination.size(); ++at, ++ch) *ch = to_upper(*ch);
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ void to_ucase(std::string& text) {
 
 void cleanline(Compiler& c, std::string& text, int mode) {
   // A NUL ends the text as far as every later step is concerned.
-  size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
+  size_t length = std::strlen(text.c_str());
+  if (length < text.size()) text.resize(length);
 
   while (!text.empty()) {
     char last = text.back();
@@ -173,9 +173,11 @@ int getfield(const char* text, std::string& destination, int& pos) {
   }
   // The plain part, also what follows a closing quote directly. The first
   // character copied is taken whatever it is.
-  int start = pos;
-  if (destination.empty() && text[pos] != '\0') ++pos;
-  while (text[pos] != '\0' && !endsfield(text[pos], text[pos - 1])) ++pos;
-  appendupper(destination, text, start, pos);
+  const char* start = text + pos;
+  const char* end = start;
+  if (destination.empty() && *end != '\0') ++end;
+  while (*end != '\0' && !endsfield(*end, end[-1])) ++end;
+  pos += static_cast<int>(end - start);
+  appendupper(destination, start, end);
   return kind;
 }

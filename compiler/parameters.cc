@@ -169,7 +169,7 @@ int readparameters(Compiler& c, const std::string& statement, int& pos) {
   for (int k = 0; k < count; ++k) {
     const std::string& f = field(c, k);
     int32_t ref = 0;
-    if (f.find('[') == std::string::npos) {
+    if (std::memchr(f.data(), '[', f.size()) == nullptr) {
       // Most fields have no index: the name is the whole field.
       ref = lookupref(c, f, f);
     } else {
