@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -66,15 +68,16 @@ struct symbolentry {
 
 // One symbol table. Entries run from 1 in definition order (entry 0 holds
 // nothing, so a find result of 0 means absent); index maps each name to its
-// first entry so lookups do not scan the table. Every field of every
-// statement is looked up as a variable, and most are numbers and keywords
-// that name none: namebits has a bit set for the first character and length
-// of each name (folded into 64 bits), so that a name whose bit is clear is
-// known to be absent without hashing it.
+// first entry so lookups do not scan the table. Entries never move once
+// made, so the index refers to the names they hold instead of copying them.
+// Every field of every statement is looked up as a variable, and most are
+// numbers and keywords that name none: namebits has a bit set for the first
+// character and length of each name (folded into 64 bits), so that a name
+// whose bit is clear is known to be absent without hashing it.
 struct symboltable {
-  std::vector<symbolentry> entries = std::vector<symbolentry>(1);
+  std::deque<symbolentry> entries = std::deque<symbolentry>(1);
   int count = 0;
-  std::unordered_map<std::string, int> index;
+  std::unordered_map<std::string_view, int> index;
   uint64_t namebits = 0;
 };
 

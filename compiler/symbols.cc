@@ -30,7 +30,7 @@ int add(Compiler& c, symboltable& table, const std::string& name) {
   symbolentry& e = table.entries[static_cast<size_t>(k)];
   e = symbolentry{};
   e.symname = name;
-  table.index.emplace(name, k);
+  table.index.emplace(e.symname, k);
   table.namebits |= namebit(name);
   return k;
 }
