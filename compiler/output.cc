@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -145,12 +146,11 @@ class VectorLines {
 void putword(char* at, uint32_t word) {
   // A vector file holds a line for every word a script emits, so the digits
   // come from a table of byte values, two at a time.
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char* pair = &hexpairs.digits[2u * ((word >> shift) & 0xFFu)];
-    *at++ = pair[0];
-    *at++ = pair[1];
-  }
-  *at = '\n';
+  std::memcpy(at, &hexpairs.digits[2u * (word >> 24)], 2);
+  std::memcpy(at + 2, &hexpairs.digits[2u * ((word >> 16) & 0xFFu)], 2);
+  std::memcpy(at + 4, &hexpairs.digits[2u * ((word >> 8) & 0xFFu)], 2);
+  std::memcpy(at + 6, &hexpairs.digits[2u * (word & 0xFFu)], 2);
+  at[8] = '\n';
 }
 
 void writevectors(Compiler& c, const std::string& filename) {
