@@ -6,18 +6,6 @@
 
 namespace {
 
-// The bit of namebits that stands for name.
-uint64_t namebit(const std::string& name) {
-  size_t key = static_cast<unsigned char>(name.c_str()[0]) * 31u + name.size();
-  return uint64_t{1} << (key % 64u);
-}
-
-int find(const symboltable& table, const std::string& name) {
-  if ((table.namebits & namebit(name)) == 0) return 0;
-  auto it = table.index.find(name);
-  return it == table.index.end() ? 0 : it->second;
-}
-
 // Adds an entry at the end of the table; 0 when the table is full (reported).
 int add(Compiler& c, symboltable& table, const std::string& name) {
   if (table.count >= MAXSYMBOLS) {
@@ -36,7 +24,7 @@ int add(Compiler& c, symboltable& table, const std::string& name) {
 }
 
 int32_t get(Compiler& c, const symboltable& table, const std::string& name, const char* message) {
-  int k = find(table, name);
+  int k = findin(table, name);
   if (k > 0) return table.entries[static_cast<size_t>(k)].symvalue;
   c.out.printf(message, name.c_str());
   disperror(c);
@@ -45,10 +33,10 @@ int32_t get(Compiler& c, const symboltable& table, const std::string& name, cons
 
 }  // namespace
 
-int findglobalvariable(Compiler& c, const std::string& name) { return find(c.globalvariables, name); }
-int findvariable(Compiler& c, const std::string& name) { return find(c.localvariables, name); }
-int findconstant(Compiler& c, const std::string& name) { return find(c.localconstants, name); }
-int findglobalconstant(Compiler& c, const std::string& name) { return find(c.globalconstants, name); }
+int findentry(const symboltable& table, const std::string& name) {
+  auto it = table.index.find(name);
+  return it == table.index.end() ? 0 : it->second;
+}
 
 void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
   if (findglobalvariable(c, name) > 0) {
