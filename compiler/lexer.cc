@@ -68,7 +68,8 @@ inline bool endsfield(char ch, char prev) {
 void appendupper(std::string& destination, const char* start, const char* end) {
   size_t at = destination.size();
   destination.append(start, static_cast<size_t>(end - start));
-  for (char* ch = &destination[at]; at < destination.size(); ++at, ++ch) *ch = to_upper(*ch);
+  char* last = &destination[0] + destination.size();
+  for (char* ch = &destination[at]; ch != last; ++ch) *ch = to_upper(*ch);
 }
 
 }  // namespace
@@ -176,7 +177,8 @@ int getfield(const char* text, std::string& destination, int& pos) {
   const char* start = text + pos;
   const char* end = start;
   if (destination.empty() && *end != '\0') ++end;
-  while (*end != '\0' && !endsfield(*end, end[-1])) ++end;
+  // The terminating NUL, a character at or below the blank, ends the field.
+  while (!endsfield(*end, end[-1])) ++end;
   pos += static_cast<int>(end - start);
   appendupper(destination, start, end);
   return kind;
