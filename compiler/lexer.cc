@@ -177,8 +177,7 @@ int getfield(const char* text, std::string& destination, int& pos) {
   const char* start = text + pos;
   const char* end = start;
   if (destination.empty() && *end != '\0') ++end;
-  // The terminating NUL, a character at or below the blank, ends the field.
-  while (!endsfield(*end, end[-1])) ++end;
+  while (*end != '\0' && !endsfield(*end, end[-1])) ++end;
   pos += static_cast<int>(end - start);
   appendupper(destination, start, end);
   return kind;
