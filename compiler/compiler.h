@@ -12,7 +12,7 @@
 
 #include "codes.h"
 #include "console.h"
-#include "recordtext.h"
+#include "recordparts.h"
 
 // Capacities, each a checked limit reported with an "ERROR: ..." line
 // instead of overrunning anything. Lines, statements, fields, names and
@@ -38,7 +38,7 @@ struct commandrecord {
   int LEN = 0;                // vector words emitted, word 0 included
   int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
   int FIXUP = 0;              // word that receives fixupname's value; 0 none
-  std::vector<int32_t> vect;  // the LEN words; word 0 is the command word
+  recordwords vect;           // the LEN words; word 0 is the command word
   recordtext fixupname;       // label whose value goes into word FIXUP
   recordtext labelname;       // label defined at this record; empty for none
 };
