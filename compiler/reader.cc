@@ -155,7 +155,6 @@ const KeywordRow keywords[] = {
     {"INCLUDE", Match::exact, 0, READER_INCLUDE, nullptr, 1},
 };
 
-
 constexpr int NKEYWORDS = static_cast<int>(sizeof(keywords) / sizeof(keywords[0]));
 static_assert(NKEYWORDS == 104, "one row per keyword");
 
