@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "codes.h"
 #include "console.h"
+#include "recordparts.h"
 
 // Capacities, each a checked limit reported with an "ERROR: ..." line
 // instead of overrunning anything. Lines, statements, fields, names and
@@ -26,7 +29,7 @@ constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 // The compiled form of one statement. It holds exactly the LEN words it
 // emits; startrecord (handlers.h) makes one, commitrecord keeps it.
 struct commandrecord {
-  std::string cmdtext;        // the statement as compiled
+  recordtext cmdtext;         // the statement as compiled
   int IA = 0;                 // vector address of word 0
   int CMD = 0;                // command code (plus width or bit value)
   int PARA = 0;               // bit w-1 set when word w holds a varref
@@ -34,10 +37,10 @@ struct commandrecord {
   int SRCFILE = 0;            // index of its file in filenames
   int LEN = 0;                // vector words emitted, word 0 included
   int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
-  std::vector<int32_t> vect;  // the LEN words; word 0 is the command word
   int FIXUP = 0;              // word that receives fixupname's value; 0 none
-  std::string fixupname;      // label whose value goes into word FIXUP
-  std::string labelname;      // label defined at this record; empty for none
+  recordwords vect;           // the LEN words; word 0 is the command word
+  recordtext fixupname;       // label whose value goes into word FIXUP
+  recordtext labelname;       // label defined at this record; empty for none
 };
 
 // Word w of a record; a word outside it reads as 0, like a word that no
@@ -65,11 +68,17 @@ struct symbolentry {
 
 // One symbol table. Entries run from 1 in definition order (entry 0 holds
 // nothing, so a find result of 0 means absent); index maps each name to its
-// first entry so lookups do not scan the table.
+// first entry so lookups do not scan the table. Entries never move once
+// made, so the index refers to the names they hold instead of copying them.
+// Every field of every statement is looked up as a variable, and most are
+// numbers and keywords that name none: namebits has a bit set for the first
+// character and length of each name (folded into 64 bits), so that a name
+// whose bit is clear is known to be absent without hashing it.
 struct symboltable {
-  std::vector<symbolentry> entries = std::vector<symbolentry>(1);
+  std::deque<symbolentry> entries = std::deque<symbolentry>(1);
   int count = 0;
-  std::unordered_map<std::string, int> index;
+  std::unordered_map<std::string_view, int> index;
+  uint64_t namebits = 0;
 };
 
 struct loopentry {
@@ -179,9 +188,14 @@ inline int32_t fieldvar(const Compiler& c, int k) {
                                                                  : 0;
 }
 
+// Slot k (at least 0) of the parameter list, which grows to hold it.
+inline std::string& fieldslot(Compiler& c, int k) {
+  size_t slot = static_cast<size_t>(k);
+  if (slot >= c.params.size()) c.params.resize(slot + 1);
+  return c.params[slot];
+}
+
 // Puts a text into slot k of the parameter list, which grows to hold it.
 inline void setfield(Compiler& c, int k, const std::string& text) {
-  if (k < 0) return;
-  if (static_cast<size_t>(k) >= c.params.size()) c.params.resize(static_cast<size_t>(k) + 1);
-  c.params[static_cast<size_t>(k)] = text;
+  if (k >= 0) fieldslot(c, k) = text;
 }

@@ -2,7 +2,6 @@
 // evaluated strictly from left to right with parentheses as the only grouping.
 #include "expressions.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -94,7 +93,9 @@ int32_t apply(Compiler& c, const std::string& text, int op, int32_t r, int32_t v
 int to_operator(Compiler& c, const char* text, int& length, int quiet) {
   length = 0;
   for (const OperatorRow& row : operators) {
-    if (std::strncmp(text, row.token, static_cast<size_t>(row.length)) == 0) {
+    // A different first character settles most rows without a comparison.
+    if (text[0] == row.token[0] &&
+        std::strncmp(text, row.token, static_cast<size_t>(row.length)) == 0) {
       length = row.length;
       return row.code;
     }
@@ -131,7 +132,9 @@ int32_t evaluate(Compiler& c, const std::string& text) {
   std::string operandtext;
   while (t[pos] != '\0' && !stopped) {
     // The probe sees at most four characters, the longest token.
-    std::string probe(t + pos, std::min<size_t>(4, std::strlen(t + pos)));
+    size_t probelength = 0;
+    while (probelength < 4 && t[pos + static_cast<int>(probelength)] != '\0') ++probelength;
+    std::string probe(t + pos, probelength);
     int length = 0;
     int found = to_operator(c, probe.c_str(), length, 1);
     char ch = t[pos];

@@ -2,13 +2,18 @@
 // the two character classes that end fields, and reading one field.
 #include "lexer.h"
 
+#include <array>
+#include <cstring>
+
 #include "chars.h"
 
 namespace {
 
 // Characters at or below the blank end fields. The comparison is on signed
 // bytes, so bytes 0x80 to 0xFF count as blanks too.
-bool atorbelowblank(char ch) { return static_cast<signed char>(ch) <= ' '; }
+constexpr bool atorbelowblank(char ch) { return static_cast<signed char>(ch) <= ' '; }
+
+constexpr bool isletter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 bool operatorbefore(char prev) {
   switch (prev) {
@@ -19,7 +24,53 @@ bool operatorbefore(char prev) {
   }
 }
 
-bool isletter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+// The characters cleanline looks at more closely: a tab, and those that
+// begin a line comment or open or close a block comment.
+const char commentstarts[] = "\t!#-/*";
+
+// When a character ends an unquoted field: never, always, or depending on
+// the character before it.
+enum class Ends : unsigned char { never, always, afteroperator, unlesscomparison, unlessstar };
+
+// The rule of each byte value, so that the field scanner, which asks it of
+// every character, tests one table entry instead of a chain of comparisons.
+struct FieldEnds {
+  std::array<Ends, 256> rule{};
+  constexpr FieldEnds() {
+    for (int b = 0; b < 256; ++b) {
+      char ch = static_cast<char>(b);
+      rule[static_cast<size_t>(b)] = atorbelowblank(ch) ? Ends::always
+                                     : isletter(ch)     ? Ends::afteroperator
+                                                        : Ends::never;
+    }
+    for (char ch : {':', ',', '(', ')', '"', ';', '{', '}', '-', '+'}) {
+      rule[static_cast<unsigned char>(ch)] = Ends::always;
+    }
+    rule[static_cast<unsigned char>('=')] = Ends::unlesscomparison;
+    rule[static_cast<unsigned char>('*')] = Ends::unlessstar;
+  }
+};
+constexpr FieldEnds fieldends;
+
+// True when ch ends an unquoted field, prev being the character before it.
+inline bool endsfield(char ch, char prev) {
+  switch (fieldends.rule[static_cast<unsigned char>(ch)]) {
+    case Ends::never: return false;
+    case Ends::always: return true;
+    case Ends::afteroperator: return operatorbefore(prev);
+    case Ends::unlesscomparison: return prev != '=' && prev != '!' && prev != '>' && prev != '<';
+    case Ends::unlessstar: return prev != '*';
+  }
+  return false;
+}
+
+// Appends the characters from start to end to destination in upper case.
+void appendupper(std::string& destination, const char* start, const char* end) {
+  size_t at = destination.size();
+  destination.append(start, static_cast<size_t>(end - start));
+  char* last = &destination[0] + destination.size();
+  for (char* ch = &destination[at]; ch != last; ++ch) *ch = to_upper(*ch);
+}
 
 }  // namespace
 
@@ -29,8 +80,8 @@ void to_ucase(std::string& text) {
 
 void cleanline(Compiler& c, std::string& text, int mode) {
   // A NUL ends the text as far as every later step is concerned.
-  size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
+  size_t length = std::strlen(text.c_str());
+  if (length < text.size()) text.resize(length);
 
   while (!text.empty()) {
     char last = text.back();
@@ -41,35 +92,46 @@ void cleanline(Compiler& c, std::string& text, int mode) {
 
   bool blockmode = mode == 1;
   bool hashseen = false;
+  int commentblk = c.commentblk;
   // text[size()] is the terminating NUL, so looking one ahead is safe.
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\t') text[i] = ' ';
-    char ch = text[i];
-    char next = text[i + 1];
+  char* t = &text[0];
+  size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    // Most characters can neither start a comment nor be a tab: outside a
+    // block comment they stay as they are, inside one they are blanked. The
+    // text holds no NUL before its end, so a run of them is found at once.
+    size_t plain = std::strcspn(t + i, commentstarts);
+    if (blockmode && commentblk == 1) std::memset(t + i, ' ', plain);
+    i += plain;
+    if (i >= size) break;
+    if (t[i] == '\t') t[i] = ' ';
+    char ch = t[i];
+    char next = t[i + 1];
     // Line comments are tested before block-comment blanking, so they cut
     // the line even inside a block comment.
     if ((ch == '!' && next == ' ') || (ch == '#' && hashseen) || (ch == '#' && next == ' ') ||
         (ch == '-' && next == '-') || (ch == '/' && next == '/')) {
-      text[i] = ' ';
+      t[i] = ' ';
       text.resize(i + 1);
       break;
     }
-    if (text[i] == '#') hashseen = true;
+    if (t[i] == '#') hashseen = true;
     if (!blockmode) continue;
-    if (text[i] == '/' && text[i + 1] == '*') {
-      text[i] = ' ';
-      text[i + 1] = ' ';
-      c.commentblk = 1;
+    if (t[i] == '/' && t[i + 1] == '*') {
+      t[i] = ' ';
+      t[i + 1] = ' ';
+      commentblk = 1;
       ++i;
     }
-    if (text[i] == '*' && text[i + 1] == '/') {
-      text[i] = ' ';
-      text[i + 1] = ' ';
-      c.commentblk = 0;
+    if (t[i] == '*' && t[i + 1] == '/') {
+      t[i] = ' ';
+      t[i + 1] = ' ';
+      commentblk = 0;
       ++i;
     }
-    if (c.commentblk == 1 && i < text.size()) text[i] = ' ';
+    if (commentblk == 1 && i < size) t[i] = ' ';
   }
+  c.commentblk = commentblk;
 
   for (char ch : text) {
     if (!atorbelowblank(ch)) return;
@@ -77,20 +139,7 @@ void cleanline(Compiler& c, std::string& text, int mode) {
   text.clear();
 }
 
-int terminator(char ch, char prev) {
-  switch (ch) {
-    case '\0': case ':': case ',': case '(': case ')': case '"': case ';':
-    case '{': case '}': case '-': case '+':
-      return 1;
-    default:
-      break;
-  }
-  if (atorbelowblank(ch)) return 1;
-  if (isletter(ch) && operatorbefore(prev)) return 1;
-  if (ch == '=' && prev != '=' && prev != '!' && prev != '>' && prev != '<') return 1;
-  if (ch == '*' && prev != '*') return 1;
-  return 0;
-}
+int terminator(char ch, char prev) { return endsfield(ch, prev) ? 1 : 0; }
 
 int realterminator(char ch) {
   if (ch == '\0' || ch == ',' || ch == '"' || ch == ';') return 1;
@@ -103,7 +152,9 @@ int getfield(const char* text, std::string& destination, int& pos) {
   if (text[pos] == '"') {
     kind = FIELD_QUOTED;
     nextcharacter(text, pos);
-    while (text[pos] != '\0' && text[pos] != '"') destination.push_back(text[pos++]);
+    int start = pos;
+    while (text[pos] != '\0' && text[pos] != '"') ++pos;
+    destination.append(text + start, static_cast<size_t>(pos - start));
     nextcharacter(text, pos);  // the closing quote, if there is one
   } else if (text[pos] == '(') {
     nextcharacter(text, pos);
@@ -123,10 +174,11 @@ int getfield(const char* text, std::string& destination, int& pos) {
   }
   // The plain part, also what follows a closing quote directly. The first
   // character copied is taken whatever it is.
-  while (text[pos] != '\0') {
-    if (!destination.empty() && terminator(text[pos], text[pos - 1])) break;
-    destination.push_back(to_upper(text[pos]));
-    ++pos;
-  }
+  const char* start = text + pos;
+  const char* end = start;
+  if (destination.empty() && *end != '\0') ++end;
+  while (*end != '\0' && !endsfield(*end, end[-1])) ++end;
+  pos += static_cast<int>(end - start);
+  appendupper(destination, start, end);
   return kind;
 }

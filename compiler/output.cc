@@ -4,10 +4,14 @@
 // Neither output may be a script the run read, nor the other output.
 #include "output.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <vector>
 
 #include "samefile.h"
 #include "symbols.h"
@@ -20,11 +24,6 @@ constexpr int32_t vectors_version = 22;
 // The single body word of a vector file from a run that counted errors.
 constexpr uint32_t ERRORWORD = 255;
 
-void appendword(std::string& text, uint32_t word) {
-  char line[16];
-  std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(word));
-  text += line;
-}
 
 // Names a temporary file may try: path ".tmp", then ".tmp1" to ".tmp99".
 constexpr int MAXTEMPORARY = 100;
@@ -54,15 +53,18 @@ std::string temporaryname(const Compiler& c, const std::string& path) {
   return std::string();
 }
 
-// Writes text to path through a temporary file; false when any step fails,
-// in which case the temporary file is gone and the target is untouched.
-bool replacefile(const Compiler& c, const std::string& path, const std::string& text) {
+// Writes an output to path through a temporary file: write puts the text
+// into the open file and says whether that went well. False when any step
+// fails, in which case the temporary file is gone and the target is
+// untouched.
+bool replacefile(const Compiler& c, const std::string& path,
+                 const std::function<bool(std::FILE*)>& write) {
   namespace fs = std::filesystem;
   const std::string temporary = temporaryname(c, path);
   if (temporary.empty()) return false;
   std::FILE* file = std::fopen(temporary.c_str(), "w");
   if (file == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  bool ok = write(file);
   ok = std::fclose(file) == 0 && ok;
   std::error_code ec;
   if (ok) {
@@ -93,7 +95,63 @@ bool cheaderlabel(const std::string& name) {
   return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
 }
 
+// The two lower-case hexadecimal digits of every byte value.
+struct HexPairs {
+  std::array<char, 512> digits{};
+  constexpr HexPairs() {
+    const char* hex = "0123456789abcdef";
+    for (size_t b = 0; b < 256; ++b) {
+      digits[2 * b] = hex[b >> 4];
+      digits[2 * b + 1] = hex[b & 0xF];
+    }
+  }
+};
+constexpr HexPairs hexpairs;
+
+// Takes the lines of the vector file a word at a time and hands them to the
+// file in blocks, so that writing a large vector file needs no memory of its
+// size.
+class VectorLines {
+ public:
+  explicit VectorLines(std::FILE* file) : file_(file), block_(BLOCK) {}
+
+  void word(uint32_t value) {
+    if (used_ + VECTORLINE > BLOCK) flush();
+    putword(&block_[used_], value);
+    used_ += VECTORLINE;
+  }
+
+  // Writes what is left; true when every block was written whole.
+  bool finish() {
+    flush();
+    return ok_;
+  }
+
+ private:
+  static constexpr size_t BLOCK = VECTORLINE * 4096;
+
+  void flush() {
+    ok_ = ok_ && std::fwrite(block_.data(), 1, used_, file_) == used_;
+    used_ = 0;
+  }
+
+  std::FILE* file_;
+  std::vector<char> block_;
+  size_t used_ = 0;
+  bool ok_ = true;
+};
+
 }  // namespace
+
+void putword(char* at, uint32_t word) {
+  // A vector file holds a line for every word a script emits, so the digits
+  // come from a table of byte values, two at a time.
+  std::memcpy(at, &hexpairs.digits[2u * (word >> 24)], 2);
+  std::memcpy(at + 2, &hexpairs.digits[2u * ((word >> 16) & 0xFFu)], 2);
+  std::memcpy(at + 4, &hexpairs.digits[2u * ((word >> 8) & 0xFFu)], 2);
+  std::memcpy(at + 6, &hexpairs.digits[2u * (word & 0xFFu)], 2);
+  at[8] = '\n';
+}
 
 void writevectors(Compiler& c, const std::string& filename) {
   c.out.printf("  Writing Vectors %s\n", filename.c_str());
@@ -107,29 +165,30 @@ void writevectors(Compiler& c, const std::string& filename) {
   int32_t table = labelvalue(c, "__label_NULL_FILENAMES", found);
   if (c.ERRCNT > 0) entry = 0;
 
-  std::string text;
-  appendword(text, static_cast<uint32_t>(vectors_version) * 65536u +
-                       static_cast<uint32_t>(compiler_version));
-  appendword(text, static_cast<uint32_t>(entry));
-  appendword(text, static_cast<uint32_t>(table));
-  appendword(text, static_cast<uint32_t>(c.NextGlobalvariables));
-  appendword(text, static_cast<uint32_t>(c.NVECTS));
-
   bool errorbody = c.ERRCNT != 0;
   uint32_t checksum = 0;
-  if (errorbody) {
-    appendword(text, ERRORWORD);
-  } else {
-    for (const commandrecord& r : c.commands) {
-      for (int w = 0; w < r.LEN; ++w) {
-        uint32_t word = static_cast<uint32_t>(vectword(r, w));
-        appendword(text, word);
-        checksum += word;
+  bool written = replacefile(c, filename, [&](std::FILE* file) {
+    VectorLines lines(file);
+    lines.word(static_cast<uint32_t>(vectors_version) * 65536u +
+               static_cast<uint32_t>(compiler_version));
+    lines.word(static_cast<uint32_t>(entry));
+    lines.word(static_cast<uint32_t>(table));
+    lines.word(static_cast<uint32_t>(c.NextGlobalvariables));
+    lines.word(static_cast<uint32_t>(c.NVECTS));
+    if (errorbody) {
+      lines.word(ERRORWORD);
+    } else {
+      for (const commandrecord& r : c.commands) {
+        for (int w = 0; w < r.LEN; ++w) {
+          uint32_t word = static_cast<uint32_t>(vectword(r, w));
+          lines.word(word);
+          checksum += word;
+        }
       }
     }
-  }
-
-  if (!replacefile(c, filename, text)) {
+    return lines.finish();
+  });
+  if (!written) {
     c.out.printf("ERROR: Cannot write vector file %s\n", filename.c_str());
     ++c.ERRCNT;
     return;
@@ -151,7 +210,10 @@ void writecheader(Compiler& c, const std::string& filename) {
     std::snprintf(value, sizeof value, "0x%08x\n", static_cast<unsigned>(e.symvalue));
     text += "#define " + e.symname + " " + value;
   }
-  if (!replacefile(c, filename, text)) {
+  auto write = [&text](std::FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  };
+  if (!replacefile(c, filename, write)) {
     c.out.printf("ERROR: Cannot write C header file %s\n", filename.c_str());
     ++c.ERRCNT;
   }

@@ -21,7 +21,7 @@ struct DollarRow {
 
 // The first matching row wins: the numbered forms are compared after the
 // plain names, and $RANDRESET and $RANDSET before $RAND, which begins them.
-const DollarRow dollarvariables[] = {
+constexpr DollarRow dollarvariables[] = {
     {"$RETVALUE", 0, E_CONST + D_NORMAL * 256 + D_RETVALUE},
     {"$TIME", 0, E_CONST + D_NORMAL * 256 + D_TIME},
     {"$DEBUG", 0, E_CONST + D_NORMAL * 256 + D_DEBUG},
@@ -38,6 +38,15 @@ const DollarRow dollarvariables[] = {
     {"$RANDSET", 8, E_CONST + D_RANDSET * 256},
     {"$RAND", 5, E_CONST + D_RAND * 256},
 };
+
+constexpr bool everyrowbeginswithdollar() {
+  for (const DollarRow& row : dollarvariables) {
+    if (row.name[0] != '$') return false;
+  }
+  return true;
+}
+// get_dollarvar passes over a text without a leading "$" on the strength of this.
+static_assert(everyrowbeginswithdollar(), "every $-variable begins with $");
 
 // The reference of a variable of the given base. An address that the 13
 // bits of a reference cannot hold (a frame of exactly 8192 words, or memory
@@ -110,6 +119,10 @@ int32_t lookupref(Compiler& c, const std::string& text, const std::string& name)
 
 int32_t get_dollarvar(Compiler& c, const std::string& text) {
   const char* t = text.c_str();
+  // Every row begins with "$", so a text that does not names none of them
+  // and, not being meant as one, is no illegal $-variable either. Most
+  // fields are such texts.
+  if (t[0] != '$') return 0;
   for (const DollarRow& row : dollarvariables) {
     if (row.compare == 0) {
       if (std::strcmp(t, row.name) == 0) return row.result;
@@ -136,15 +149,15 @@ int32_t get_dollarvar(Compiler& c, const std::string& text) {
 int readparameters(Compiler& c, const std::string& statement, int& pos) {
   const char* t = statement.c_str();
   int count = 0;
-  std::string text;
   whitespace(t, pos);
   while (t[pos] != ';' && t[pos] != '\0') {
+    // Each field is read straight into its slot.
+    std::string& text = fieldslot(c, count);
     int kind = getfield(t, text, pos);
     if (kind == FIELD_PARENTHESISED) {
       to_ucase(text);
       text = std::to_string(evaluate(c, text));
     }
-    setfield(c, count, text);
     ++count;
     if (realterminator(t[pos])) nextcharacter(t, pos);
     whitespace(t, pos);
@@ -155,12 +168,18 @@ int readparameters(Compiler& c, const std::string& statement, int& pos) {
   std::string index;
   for (int k = 0; k < count; ++k) {
     const std::string& f = field(c, k);
-    splitindex(f, name, index);
-    int32_t indexref = index.empty() ? 0 : indexvalue(c, index);
-    int32_t ref = lookupref(c, f, name);
-    if (!index.empty() && c.st > 0 && ref > 0) {
-      ref = static_cast<int32_t>(static_cast<uint32_t>(ref) + static_cast<uint32_t>(E_ARRAY) +
-                                 (static_cast<uint32_t>(indexref) << INDEXSHIFT));
+    int32_t ref = 0;
+    if (std::memchr(f.data(), '[', f.size()) == nullptr) {
+      // Most fields have no index: the name is the whole field.
+      ref = lookupref(c, f, f);
+    } else {
+      splitindex(f, name, index);
+      int32_t indexref = index.empty() ? 0 : indexvalue(c, index);
+      ref = lookupref(c, f, name);
+      if (!index.empty() && c.st > 0 && ref > 0) {
+        ref = static_cast<int32_t>(static_cast<uint32_t>(ref) + static_cast<uint32_t>(E_ARRAY) +
+                                   (static_cast<uint32_t>(indexref) << INDEXSHIFT));
+      }
     }
     c.isvariable[static_cast<size_t>(k)] = ref;
   }

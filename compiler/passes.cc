@@ -25,7 +25,7 @@ void enumerate(Compiler& c) {
   int labels = 0;
   for (commandrecord& r : c.commands) {
     if (!r.labelname.empty()) {
-      setglobalconstant(c, r.labelname, address);
+      setglobalconstant(c, r.labelname.str(), address);
       if (c.debug > 1) c.out.printf("Enumerated Label %s %d\n", r.labelname.c_str(), address);
       ++labels;
     }
@@ -47,14 +47,14 @@ void assign(Compiler& c) {
                     static_cast<uint32_t>(r.CMD);
     set_paraI(r, 0, static_cast<int32_t>(word));
     if (r.FIXUP <= 0) continue;
-    int found = findglobalconstant(c, r.fixupname);
+    int found = findglobalconstant(c, r.fixupname.str());
     if (found > 0) {
       set_paraI(r, r.FIXUP, c.globalconstants.entries[static_cast<size_t>(found)].symvalue);
       ++filled;
     } else {
       c.out.printf("ERROR:failed to find symbol %s \n", r.fixupname.c_str());
       c.out.printf("%d %s\n", r.SRCLINE, r.cmdtext.c_str());
-      c.ipline = r.cmdtext;
+      c.ipline = r.cmdtext.view();
       disperror(c);
     }
   }
@@ -73,7 +73,7 @@ void checking(Compiler& c) {
                                [](const commandrecord& r, int ia) { return r.IA < ia; });
     const commandrecord* procedure = (at != last && at->IA == target) ? &*at : nullptr;
     c.lineno = call.SRCLINE;
-    c.ipline = call.cmdtext;
+    c.ipline = call.cmdtext.view();
     if (procedure == nullptr) continue;
     if (procedure->NPARAMS != call.NPARAMS) {
       c.out.printf("ERROR: Call parameters %d do not match procedures %d \n", call.NPARAMS,

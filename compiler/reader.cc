@@ -3,6 +3,7 @@
 // keyword to the handler that compiles it.
 #include "reader.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "diagnostics.h"
 #include "filenames.h"
@@ -153,11 +155,49 @@ const KeywordRow keywords[] = {
     {"INCLUDE", Match::exact, 0, READER_INCLUDE, nullptr, 1},
 };
 
-static_assert(sizeof(keywords) / sizeof(keywords[0]) == 104, "one row per keyword");
+constexpr int NKEYWORDS = static_cast<int>(sizeof(keywords) / sizeof(keywords[0]));
+static_assert(NKEYWORDS == 104, "one row per keyword");
 
 bool matches(const KeywordRow& row, const std::string& keyword) {
   if (row.match == Match::exact) return keyword == row.keyword;
   return std::strncmp(keyword.c_str(), row.keyword, static_cast<size_t>(row.length)) == 0;
+}
+
+// An index of the keyword table, built from its rows on first use: the
+// rows of each first character, in table order. Every row that can match a
+// keyword begins with the keyword's first character (a prefix is at least
+// one character long), so scanning that list alone stops at the row a scan
+// of the whole table would stop at.
+class KeywordIndex {
+ public:
+  KeywordIndex() {
+    for (int i = 0; i < NKEYWORDS; ++i) {
+      const KeywordRow& row = keywords[i];
+      bystart_[static_cast<unsigned char>(row.keyword[0])].push_back({i, std::strlen(row.keyword)});
+    }
+  }
+
+  // The first row that matches keyword; -1 when none does.
+  int firstrow(const std::string& keyword) const {
+    for (const Entry& e : bystart_[static_cast<unsigned char>(keyword[0])]) {
+      // An exact row of another length cannot match.
+      if (keywords[e.row].match == Match::exact && e.length != keyword.size()) continue;
+      if (matches(keywords[e.row], keyword)) return e.row;
+    }
+    return -1;
+  }
+
+ private:
+  struct Entry {
+    int row;
+    size_t length;  // of the row's keyword
+  };
+  std::array<std::vector<Entry>, 256> bystart_;
+};
+
+const KeywordIndex& keywordindex() {
+  static const KeywordIndex index;
+  return index;
 }
 
 struct FileCloser {
@@ -165,20 +205,53 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads one physical line without its LF, however long; false at the end of
-// the file when nothing was read, and after a read error, which leaves the
-// line cut short. The file is opened in binary mode, so a CR before the LF
-// stays in the line on every platform, and cleanline removes it.
-bool readline(std::FILE* f, std::string& line) {
-  line.clear();
-  int ch = std::getc(f);
-  if (ch == EOF) return false;
-  while (ch != EOF && ch != '\n') {
-    line.push_back(static_cast<char>(ch));
-    ch = std::getc(f);
+// Reads a script file a block at a time and hands it out one physical line
+// at a time. A script is read whole, so a block read saves the cost of a
+// call a character.
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* f) : f_(f) {}
+
+  // Reads one physical line without its LF, however long; false at the end
+  // of the file when nothing was read, and after a read error, which drops
+  // the line cut short by it. The file is opened in binary mode, so a CR
+  // before the LF stays in the line on every platform, and cleanline
+  // removes it.
+  bool readline(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+      if (at_ == size_ && !refill()) return any && !failed_;
+      const char* start = buffer_ + at_;
+      const void* lf = std::memchr(start, '\n', size_ - at_);
+      size_t length = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - start)
+                                    : size_ - at_;
+      line.append(start, length);
+      any = true;
+      at_ += length;
+      if (lf != nullptr) {
+        ++at_;
+        return true;
+      }
+    }
   }
-  return std::ferror(f) == 0;
-}
+
+ private:
+  // Reads the next block; false at the end of the file or after an error.
+  bool refill() {
+    if (failed_ || std::feof(f_) != 0) return false;
+    size_ = std::fread(buffer_, 1, sizeof buffer_, f_);
+    at_ = 0;
+    if (std::ferror(f_) != 0) failed_ = true;
+    return size_ > 0;
+  }
+
+  std::FILE* f_;
+  char buffer_[16384];
+  size_t size_ = 0;
+  size_t at_ = 0;
+  bool failed_ = false;
+};
 
 // Opens a script for reading. A folder is no script: it does not open, even
 // where the platform would open it as a file that reads nothing.
@@ -226,7 +299,8 @@ void include(Compiler& c, int n) {
 // endflag for EXITCOMPILER.
 void dispatch(Compiler& c, int n, bool& endflag) {
   const std::string& keyword = field(c, 0);
-  if (matches(keywords[0], keyword)) {
+  int first = keywordindex().firstrow(keyword);
+  if (first == 0) {
     keywords[0].handler(c, keywords[0].code, keywords[0].expected, n);
     return;
   }
@@ -234,22 +308,23 @@ void dispatch(Compiler& c, int n, bool& endflag) {
     process_ignore(c);
     return;
   }
-  for (const KeywordRow& row : keywords) {
-    if (&row == &keywords[0] || !matches(row, keyword)) continue;
-    if (row.handler != nullptr) {
-      row.handler(c, row.code, row.expected, n);
-    } else if (row.code == READER_EXIT) {
-      endflag = true;
-    } else {
-      include(c, n);
-    }
+  if (first < 0) {
+    c.out.printf("Error: Unknown Command %s\n", keyword.c_str());
+    disperror(c);
     return;
   }
-  c.out.printf("Error: Unknown Command %s\n", keyword.c_str());
-  disperror(c);
+  const KeywordRow& row = keywords[first];
+  if (row.handler != nullptr) {
+    row.handler(c, row.code, row.expected, n);
+  } else if (row.code == READER_EXIT) {
+    endflag = true;
+  } else {
+    include(c, n);
+  }
 }
 
 void readstatements(Compiler& c, std::FILE* f) {
+  auto reader = std::make_unique<LineReader>(f);
   bool endflag = false;
   std::string line;
   std::string statement;
@@ -258,7 +333,7 @@ void readstatements(Compiler& c, std::FILE* f) {
     bool eof = false;
     bool continued = true;
     while (continued) {
-      if (!readline(f, line)) {
+      if (!reader->readline(line)) {
         eof = true;
         break;
       }
@@ -304,6 +379,11 @@ void readstatements(Compiler& c, std::FILE* f) {
 }
 
 }  // namespace
+
+const char* keywordrow(const std::string& keyword) {
+  int first = keywordindex().firstrow(keyword);
+  return first < 0 ? nullptr : keywords[first].keyword;
+}
 
 void processfile(Compiler& c, const std::string& name) {
   if (static_cast<int>(c.openfiles.size()) > MAXINCLUDEDEPTH) {

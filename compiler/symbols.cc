@@ -6,11 +6,6 @@
 
 namespace {
 
-int find(const symboltable& table, const std::string& name) {
-  auto it = table.index.find(name);
-  return it == table.index.end() ? 0 : it->second;
-}
-
 // Adds an entry at the end of the table; 0 when the table is full (reported).
 int add(Compiler& c, symboltable& table, const std::string& name) {
   if (table.count >= MAXSYMBOLS) {
@@ -23,12 +18,13 @@ int add(Compiler& c, symboltable& table, const std::string& name) {
   symbolentry& e = table.entries[static_cast<size_t>(k)];
   e = symbolentry{};
   e.symname = name;
-  table.index.emplace(name, k);
+  table.index.emplace(e.symname, k);
+  table.namebits |= namebit(name);
   return k;
 }
 
 int32_t get(Compiler& c, const symboltable& table, const std::string& name, const char* message) {
-  int k = find(table, name);
+  int k = findin(table, name);
   if (k > 0) return table.entries[static_cast<size_t>(k)].symvalue;
   c.out.printf(message, name.c_str());
   disperror(c);
@@ -37,10 +33,10 @@ int32_t get(Compiler& c, const symboltable& table, const std::string& name, cons
 
 }  // namespace
 
-int findglobalvariable(Compiler& c, const std::string& name) { return find(c.globalvariables, name); }
-int findvariable(Compiler& c, const std::string& name) { return find(c.localvariables, name); }
-int findconstant(Compiler& c, const std::string& name) { return find(c.localconstants, name); }
-int findglobalconstant(Compiler& c, const std::string& name) { return find(c.globalconstants, name); }
+int findentry(const symboltable& table, const std::string& name) {
+  auto it = table.index.find(name);
+  return it == table.index.end() ? 0 : it->second;
+}
 
 void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
   if (findglobalvariable(c, name) > 0) {
@@ -128,4 +124,5 @@ void cleartable(symboltable& table) {
   table.entries.resize(1);
   table.count = 0;
   table.index.clear();
+  table.namebits = 0;
 }

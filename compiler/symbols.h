@@ -1,14 +1,39 @@
 // The four symbol tables and their operations.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "compiler.h"
 
-int findglobalvariable(Compiler& c, const std::string& name);
-int findvariable(Compiler& c, const std::string& name);
-int findconstant(Compiler& c, const std::string& name);
-int findglobalconstant(Compiler& c, const std::string& name);
+// The bit of a table's namebits that stands for name.
+inline uint64_t namebit(const std::string& name) {
+  size_t key = static_cast<unsigned char>(name.c_str()[0]) * 31u + name.size();
+  return uint64_t{1} << (key % 64u);
+}
+
+// The first entry named name in table, through its index; 0 when none.
+int findentry(const symboltable& table, const std::string& name);
+
+// The same, passing at once over a name whose bit is clear: the lookups
+// below are made for every field of every statement.
+inline int findin(const symboltable& table, const std::string& name) {
+  return (table.namebits & namebit(name)) == 0 ? 0 : findentry(table, name);
+}
+
+inline int findglobalvariable(Compiler& c, const std::string& name) {
+  return findin(c.globalvariables, name);
+}
+inline int findvariable(Compiler& c, const std::string& name) {
+  return findin(c.localvariables, name);
+}
+inline int findconstant(Compiler& c, const std::string& name) {
+  return findin(c.localconstants, name);
+}
+inline int findglobalconstant(Compiler& c, const std::string& name) {
+  return findin(c.globalconstants, name);
+}
 void createglobalvariable(Compiler& c, const std::string& name, int32_t size);
 void createvariable(Compiler& c, const std::string& name, int32_t size);
 void setconstant(Compiler& c, const std::string& name, int32_t value);

@@ -46,7 +46,10 @@ bool commitrecord(Compiler& c, commandrecord&& r) {
   }
   c.commands.push_back(std::move(r));
   c.NCMDS = static_cast<int>(c.commands.size());
-  // The next statement starts a record of its own.
-  c.source = recordsource{};
+  // The next statement starts a record of its own. The text is cleared
+  // rather than replaced, so that its room serves the next statement.
+  c.source.cmdtext.clear();
+  c.source.SRCLINE = 0;
+  c.source.SRCFILE = 0;
   return true;
 }

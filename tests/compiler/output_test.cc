@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -191,6 +192,47 @@ TEST_F(OutputTest, OutputsThatNameAnInput) {
                                                       k.console.begin(), k.console.end(), '\n')));
     EXPECT_EQ(clear, k.console.empty() ? 1 : 0) << k.out << " " << k.chead;
   }
+}
+
+TEST(VectorLine, EightLowerCaseDigitsAndALineEnd) {
+  const struct {
+    uint32_t word;
+    const char* line;
+  } cases[] = {
+      {0, "00000000\n"},          {10, "0000000a\n"},         {0x00160017, "00160017\n"},
+      {0x0123abcd, "0123abcd\n"}, {0x80000000, "80000000\n"}, {0xfedcba98, "fedcba98\n"},
+      {0xffffffff, "ffffffff\n"},
+  };
+  for (const auto& k : cases) {
+    std::string line(VECTORLINE + 1, '-');
+    putword(&line[0], k.word);
+    EXPECT_EQ(line, std::string(k.line) + "-") << k.word;
+  }
+}
+
+TEST_F(OutputTest, ALargeVectorFileIsWrittenWhole) {
+  // Far more words than the writer holds at a time, none alike.
+  const int len = 10007;
+  commandrecord& r = add(len);
+  std::string expected = "00160017\n00000005\n00000000\n00000000\n";
+  char line[16];
+  std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(5 + len));
+  expected += line;
+  uint32_t checksum = 0;
+  for (int w = 0; w < len; ++w) {
+    uint32_t word = 0x9e3779b9u * static_cast<uint32_t>(w + 1);
+    r.vect[static_cast<size_t>(w)] = static_cast<int32_t>(word);
+    checksum += word;
+    std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(word));
+    expected += line;
+  }
+  setglobalconstant(c, "__call_MAIN", 5);
+  c.NVECTS = 5 + len;
+  writevectors(c, path("t.vec"));
+  EXPECT_EQ(read(path("t.vec")), expected);
+  std::snprintf(line, sizeof line, "%08x", static_cast<unsigned>(checksum));
+  EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") + "\n   Commands Generated 1\n" +
+                          "   Vectors Generated 10012\n   Vector CheckSum " + line + "\n");
 }
 
 TEST_F(OutputTest, CHeaderSelectsProcedureAndLabelNames) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "driver.h"
+#include "symbols.h"
 
 namespace {
 
@@ -47,6 +48,29 @@ class ReaderTest : public ::testing::Test {
   Compiler c_{console_};
 };
 
+TEST(Keywords, TheFirstMatchingRowIsSelected) {
+  const struct {
+    const char* keyword;
+    const char* row;  // nullptr: an unknown command
+  } cases[] = {
+      {"#ENDIF", "#ENDIF"},       {"#ENDIFS", "#ENDIF"},       {"#DEFINED", "#DEFINE"},
+      {"#IFDEF", "#IFDEF"},       {"#IFNDEF", "#IFNDEF"},      {"#SETPOI", "#SETPOINT"},
+      {"#SETPOINTS", "#SETPOINT"}, {"#SETPO", "#"},            {"#IFDE", "#"},
+      {"#", "#"},                 {"#WRITE", "#"},             {"!", "!"},
+      {"!!", "!"},                {"READ", "READ"},            {"READS", nullptr},
+      {"READSTORE", "READSTORE"}, {"READMULT", "READMULT"},    {"READMULTCHK", "READMULTCHK"},
+      {"WRITE", "WRITE"},         {"WRIT", nullptr},           {"WRITES", nullptr},
+      {"WAITNS", "WAITNS"},       {"WAIT", "WAIT"},            {"IF", "IF"},
+      {"IFNOT", "IFNOT"},         {"INCLUDE", "INCLUDE"},      {"EXITCOMPILER", "EXITCOMPILER"},
+      {"DUMP", "DUMP"},           {"CONSTANT", "CONSTANT"},    {"SET", "SET"},
+      {"write", nullptr},         {"", nullptr},               {"\x80", nullptr},
+  };
+  for (const auto& k : cases) {
+    const char* row = keywordrow(k.keyword);
+    EXPECT_STREQ(row, k.row) << "keyword [" << k.keyword << "]";
+  }
+}
+
 TEST_F(ReaderTest, LastLinesAndLineEnds) {
   std::string path = write("a.bfm", "A1\r\nB1");
   processfile(c_, path);
@@ -78,6 +102,22 @@ TEST_F(ReaderTest, LongLinesAndKeywordsAreReadWhole) {
   ASSERT_EQ(c_.NCMDS, 1);
   EXPECT_EQ(c_.commands[0].cmdtext, "WRITE W" + values + "   " + std::string(1500, ' ') + "2 3 ");
   EXPECT_EQ(c_.commands[0].LEN, 4);
+}
+
+TEST_F(ReaderTest, LinesAroundAndBeyondTheReadBlock) {
+  // Lines longer than the reader takes from the file at once, a CR, a NUL
+  // and a last line without its LF.
+  std::string text = "CONSTANT A" + std::string(40000, ' ') + "1\n";
+  text += "CONSTANT B 2\r\n";
+  text += std::string("CONSTANT C 3") + '\0' + "4 5\n";
+  text += std::string(16384 - text.size() % 16384, ' ') + "\n";
+  text += std::string(16383, ' ') + "CONSTANT D 4";
+  std::string path = write("a.bfm", text);
+  processfile(c_, path);
+  EXPECT_EQ(console_.text(), "   Processing " + path + "\n");
+  EXPECT_EQ(c_.lineno, 5);
+  const char* names[] = {"A", "B", "C", "D"};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(getglobalconstant(c_, names[k]), k + 1) << names[k];
 }
 
 TEST_F(ReaderTest, IncludesNestAtMost64Levels) {

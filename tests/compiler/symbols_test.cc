@@ -121,6 +121,28 @@ TEST(Lookups, ExactNamesEmptyTablesAndClearing) {
             "ERROR UNDEFINED constant Q\nLine 0 : \nERROR UNDEFINED global Q\nLine 0 : \n");
 }
 
+TEST(Lookups, NamesSharingOrMissingAQuickTestBit) {
+  // The quick test folds first character and length into 64 bits: names
+  // that share a bit, names of every length and names it never saw.
+  const std::string names[] = {"A",  "B", "AB", "BA", "V", "0X10", "$RAND", "I[2]", "\x80",
+                               "_", std::string(64, 'Q'), std::string(128, 'Q'), "_a"};
+  Console console = Console::capturing();
+  Compiler c(console);
+  int k = 0;
+  for (const std::string& name : names) {
+    EXPECT_EQ(findglobalvariable(c, name), 0) << name;
+    createglobalvariable(c, name, 1);
+    EXPECT_EQ(findglobalvariable(c, name), ++k) << name;
+  }
+  k = 0;
+  for (const std::string& name : names) EXPECT_EQ(findglobalvariable(c, name), ++k) << name;
+  const std::string absent[] = {"", "C", "AA", "0X1", "$RANDS", std::string(65, 'Q'), "a"};
+  for (const std::string& name : absent) EXPECT_EQ(findglobalvariable(c, name), 0) << name;
+  cleartable(c.globalvariables);
+  for (const std::string& name : names) EXPECT_EQ(findglobalvariable(c, name), 0) << name;
+  EXPECT_EQ(console.text(), "");
+}
+
 TEST(Limits, FullTablesAreReportedLongNamesKeptWhole) {
   Console console = Console::capturing();
   Compiler c(console);
