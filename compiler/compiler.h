@@ -12,7 +12,7 @@
 
 #include "codes.h"
 #include "console.h"
-#include "recordparts.h"
+#include "recordstore.h"
 
 // Capacities, each a checked limit reported with an "ERROR: ..." line
 // instead of overrunning anything. Lines, statements, fields, names and
@@ -27,7 +27,8 @@ constexpr int MAXMULTIPLIERS = 16;   // parts of a dotted number with a weight
 constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 
 // The compiled form of one statement. It holds exactly the LEN words it
-// emits; startrecord (handlers.h) makes one, commitrecord keeps it.
+// emits; startrecord (handlers.h) makes one, commitrecord keeps it. Its
+// texts and words lie in the compiler's record store.
 struct commandrecord {
   recordtext cmdtext;         // the statement as compiled
   int IA = 0;                 // vector address of word 0
@@ -113,9 +114,15 @@ struct Compiler {
   int print_symbols = 0;
   int print_cheader = 0;
 
+  // The memory of the command table and of its records' texts and words,
+  // given back when the compiler goes. It comes before the table, which
+  // therefore goes first.
+  recordstore store;
+
   // Command table: the records kept so far, NCMDS of them. Only
   // commitrecord (handlers.h) adds to it.
-  std::vector<commandrecord> commands;
+  std::vector<commandrecord, storeallocator<commandrecord>> commands{
+      storeallocator<commandrecord>(store)};
   int NCMDS = 0;
   int NVECTS = 0;
   recordsource source;
