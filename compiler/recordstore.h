@@ -1,10 +1,10 @@
-// The record store: the memory of the command table and of every record's
-// texts and words. It hands out slices of large blocks that never move, and
-// gives its blocks back all at once when it goes, with the Compiler that
-// owns it. A full command table holds 16000 records, so the room each takes
-// counts, and so do the memory pages they touch: records laid one after the
-// other in a few large blocks touch far fewer pages than as many separate
-// allocations would.
+// The record store: the memory of the command table, of every record's
+// texts and words, and of the symbol tables. It hands out slices of large
+// blocks that never move, and gives its blocks back all at once when it
+// goes, with the Compiler that owns it. A full command table holds 16000
+// records, so the room each takes counts, and so do the memory pages they
+// touch: records laid one after the other in a few large blocks touch far
+// fewer pages than as many separate allocations would.
 #pragma once
 
 #include <cstddef>
@@ -93,9 +93,10 @@ class recordstore {
   size_t size_ = 0;            // its size
 };
 
-// Hands a container its room from a record store: the command table takes
-// its records from the same large blocks as their texts and words. Room is
-// given back with the whole store, never on its own.
+// Hands a container its room from a record store: the command table and the
+// symbol tables take theirs from the same large blocks as the records'
+// texts and words. Room is given back with the whole store, never on its
+// own.
 template <class T>
 class storeallocator {
  public:

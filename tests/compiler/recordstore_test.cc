@@ -65,7 +65,9 @@ TEST(RecordStore, WordsAreZeroAndStayApart) {
   for (size_t i = 0; i < made.size(); ++i) {
     const recordwords& w = made[i];
     ASSERT_EQ(w.size(), counts[i]);
-    for (size_t k = 0; k < w.size(); ++k) EXPECT_EQ(w[k], static_cast<int32_t>(counts[i] * 1000 + k));
+    for (size_t k = 0; k < w.size(); ++k) {
+      EXPECT_EQ(w[k], static_cast<int32_t>(counts[i] * 1000 + k)) << i;
+    }
   }
 }
 
