@@ -27,6 +27,7 @@ bool huge(size_t size) { return size % HUGEBLOCK == 0; }
 
 void* takeblock(size_t size) {
   if (!huge(size)) return ::operator new(size);
+  if (size > SIZE_MAX - HUGEBLOCK) throw std::bad_alloc();
   // One huge page more than asked, so that an aligned block lies inside
   // the mapping; what lies before and after it goes back at once.
   size_t span = size + HUGEBLOCK;

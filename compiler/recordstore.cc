@@ -25,7 +25,7 @@ void* recordstore::take(size_t bytes, size_t align) {
   // takes its first bytes.
   size_t size = blocks_.empty() ? FIRSTBLOCK : HUGEBLOCK;
   if (bytes > size) {
-    if (bytes > SIZE_MAX - HUGEBLOCK) throw std::bad_alloc();
+    if (bytes > SIZE_MAX / 2) throw std::bad_alloc();
     size = (bytes + HUGEBLOCK - 1) / HUGEBLOCK * HUGEBLOCK;
   }
   blocks_.reserve(blocks_.size() + 1);  // no block lost if this throws
