@@ -17,6 +17,18 @@
 #define BFM_HUGEBLOCKS 1
 #endif
 
+// Under the leak checker of the sanitizer builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define BFM_LEAKCHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BFM_LEAKCHECK 1
+#endif
+#endif
+#if defined(BFM_HUGEBLOCKS) && defined(BFM_LEAKCHECK)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #if defined(BFM_HUGEBLOCKS)
 
 namespace {
@@ -42,11 +54,20 @@ void* takeblock(size_t size) {
   // Advice only: where it is refused the block has ordinary pages.
   madvise(block, size, MADV_HUGEPAGE);
 #endif
+#if defined(BFM_LEAKCHECK)
+  // The leak checker looks for pointers in the heap, the stacks and static
+  // data, not in mapped memory: without this, a name a symbol entry in the
+  // block holds on the heap would count as lost.
+  __lsan_register_root_region(block, size);
+#endif
   return block;
 }
 
 void giveblock(void* block, size_t size) {
   if (huge(size)) {
+#if defined(BFM_LEAKCHECK)
+    __lsan_unregister_root_region(block, size);
+#endif
     munmap(block, size);
   } else {
     ::operator delete(block);
