@@ -75,7 +75,7 @@ void process_loop(Compiler& c, int code, int expected, int n) {
   ++c.Nloopid;
 
   commandrecord r = startrecord(c, code, 5);
-  r.labelname = label;
+  r.labelname = c.store.text(label);
   set_para(c, r, 1, 1);
   if (n == 4) {
     set_para(c, r, 2, 2);
@@ -104,7 +104,7 @@ void process_endloop(Compiler& c, int code, int expected, int n) {
   --c.Nloopid;
   commandrecord r = startrecord(c, code, 2);
   r.FIXUP = 1;
-  r.fixupname = c.loopid[static_cast<size_t>(c.Nloopid)].looplabel;
+  r.fixupname = c.store.text(c.loopid[static_cast<size_t>(c.Nloopid)].looplabel);
   commitrecord(c, std::move(r));
 }
 
@@ -127,8 +127,8 @@ void process_if(Compiler& c, int code, int, int n) {
 
   commandrecord r = startrecord(c, code, 5);
   r.FIXUP = 1;
-  r.labelname = e.iflabel;
-  r.fixupname = e.elselabel;
+  r.labelname = c.store.text(e.iflabel);
+  r.fixupname = c.store.text(e.elselabel);
   set_para(c, r, 2, 1);
   if (n == 1) {
     // IF c tests c != 0.
@@ -147,8 +147,8 @@ void process_elseif(Compiler& c, int code, int expected, int n) {
   e.elseseen = 1;
   commandrecord r = startrecord(c, code, 2);
   r.FIXUP = 1;
-  r.labelname = e.elselabel;
-  r.fixupname = e.endlabel;
+  r.labelname = c.store.text(e.elselabel);
+  r.fixupname = c.store.text(e.endlabel);
   commitrecord(c, std::move(r));
 }
 
@@ -157,11 +157,11 @@ void process_endif(Compiler& c, int code, int expected, int n) {
   --c.Nifid;
   const ifentry& e = c.ifid[static_cast<size_t>(c.Nifid)];
   commandrecord r = startrecord(c, code, 2);
-  r.labelname = e.elseseen == 1 ? e.endlabel : e.elselabel;
+  r.labelname = c.store.text(e.elseseen == 1 ? e.endlabel : e.elselabel);
   // ENDWHILE jumps back to its WHILE; ENDIF falls through.
   if (code == C_ENDWHILE) {
     r.FIXUP = 1;
-    r.fixupname = e.iflabel;
+    r.fixupname = c.store.text(e.iflabel);
   }
   commitrecord(c, std::move(r));
 }
@@ -206,8 +206,8 @@ void process_when(Compiler& c, int code, int expected, int n) {
 
   commandrecord r = startrecord(c, code, 4);
   r.FIXUP = 3;
-  r.labelname = label;
-  r.fixupname = caselabel(e.caseno, e.whencount);
+  r.labelname = c.store.text(label);
+  r.fixupname = c.store.text(caselabel(e.caseno, e.whencount));
   if (code == C_WHEN) {
     set_para(c, r, 1, 1);
     set_paraI(r, 2, e.casevar);
@@ -220,7 +220,7 @@ void process_endcase(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Ncaseid, casemismatch)) return;
   const caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
   commandrecord r = startrecord(c, code, 1);
-  r.labelname = caselabel(e.caseno, e.whencount);
+  r.labelname = c.store.text(caselabel(e.caseno, e.whencount));
   --c.Ncaseid;
   commitrecord(c, std::move(r));
 }

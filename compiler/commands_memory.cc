@@ -93,7 +93,7 @@ void process_memt(Compiler& c, int code, int expected, int n) {
   // Word 3 is the address of the data table that field 4 names; the
   // resolution pass fills it in once every table has its address.
   r.FIXUP = 3;
-  r.fixupname = field(c, 4);
+  r.fixupname = c.store.text(field(c, 4));
   commitrecord(c, std::move(r));
 }
 

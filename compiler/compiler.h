@@ -12,7 +12,7 @@
 
 #include "codes.h"
 #include "console.h"
-#include "recordparts.h"
+#include "recordstore.h"
 
 // Capacities, each a checked limit reported with an "ERROR: ..." line
 // instead of overrunning anything. Lines, statements, fields, names and
@@ -27,7 +27,8 @@ constexpr int MAXMULTIPLIERS = 16;   // parts of a dotted number with a weight
 constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 
 // The compiled form of one statement. It holds exactly the LEN words it
-// emits; startrecord (handlers.h) makes one, commitrecord keeps it.
+// emits; startrecord (handlers.h) makes one, commitrecord keeps it. Its
+// texts and words lie in the compiler's record store.
 struct commandrecord {
   recordtext cmdtext;         // the statement as compiled
   int IA = 0;                 // vector address of word 0
@@ -73,11 +74,22 @@ struct symbolentry {
 // Every field of every statement is looked up as a variable, and most are
 // numbers and keywords that name none: namebits has a bit set for the first
 // character and length of each name (folded into 64 bits), so that a name
-// whose bit is clear is known to be absent without hashing it.
+// whose bit is clear is known to be absent without hashing it. Entries and
+// index take their room from the compiler's record store, beside the
+// records: a large script defines thousands of labels.
 struct symboltable {
-  std::deque<symbolentry> entries = std::deque<symbolentry>(1);
+  using indexallocator = storeallocator<std::pair<const std::string_view, int>>;
+
+  explicit symboltable(recordstore& store)
+      : entries(1, symbolentry{}, storeallocator<symbolentry>(store)),
+        index(0, std::hash<std::string_view>(), std::equal_to<std::string_view>(),
+              indexallocator(store)) {}
+
+  std::deque<symbolentry, storeallocator<symbolentry>> entries;
   int count = 0;
-  std::unordered_map<std::string_view, int> index;
+  std::unordered_map<std::string_view, int, std::hash<std::string_view>,
+                     std::equal_to<std::string_view>, indexallocator>
+      index;
   uint64_t namebits = 0;
 };
 
@@ -113,9 +125,15 @@ struct Compiler {
   int print_symbols = 0;
   int print_cheader = 0;
 
+  // The memory of the command table and of its records' texts and words,
+  // given back when the compiler goes. It comes before the table, which
+  // therefore goes first.
+  recordstore store;
+
   // Command table: the records kept so far, NCMDS of them. Only
   // commitrecord (handlers.h) adds to it.
-  std::vector<commandrecord> commands;
+  std::vector<commandrecord, storeallocator<commandrecord>> commands{
+      storeallocator<commandrecord>(store)};
   int NCMDS = 0;
   int NVECTS = 0;
   recordsource source;
@@ -137,10 +155,10 @@ struct Compiler {
   std::array<int32_t, MAXMULTIPLIERS + 1> point_multipliers{};
 
   // Symbol tables and memory counters.
-  symboltable globalconstants;
-  symboltable localconstants;
-  symboltable localvariables;
-  symboltable globalvariables;
+  symboltable globalconstants{store};
+  symboltable localconstants{store};
+  symboltable localvariables{store};
+  symboltable globalvariables{store};
   int32_t NextGlobalvariables = 0;
   int32_t Nextlocalvariables = 0;
 

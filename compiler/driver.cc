@@ -93,9 +93,6 @@ void printhelp(Compiler& c) {
 
 void initialise(Compiler& c) {
   c.commands.clear();
-  // Room for a full table from the start, so that keeping a record never
-  // moves the records before it; room no record uses is never touched.
-  c.commands.reserve(MAXCMDS);
   c.NCMDS = 0;
   c.source = recordsource{};
   c.point_multipliers.fill(256);

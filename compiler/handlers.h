@@ -9,7 +9,7 @@
 // makes it from the statement's source (c.source) with its command code, no
 // variable words yet and its len words, all 0; the setters fill it; and
 // commitrecord keeps it.
-commandrecord startrecord(const Compiler& c, int code, int len);
+commandrecord startrecord(Compiler& c, int code, int len);
 // Stores value as word w of r. A word outside the record is not stored:
 // such a word would never reach the vector file.
 void set_paraI(commandrecord& r, int word, int32_t value);
@@ -18,7 +18,8 @@ void set_paraI(commandrecord& r, int word, int32_t value);
 // outside the record (CASE keeps its variable that way).
 int32_t set_para(Compiler& c, commandrecord& r, int word, int k);
 // Appends r to the command table; with the table full it reports that
-// instead, drops r and returns false.
+// instead, drops r and returns false. The room of a dropped record's texts
+// and words stays unused in the record store.
 bool commitrecord(Compiler& c, commandrecord&& r);
 
 // commands_plain.cc

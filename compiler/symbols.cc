@@ -121,7 +121,6 @@ int32_t getglobalconstant(Compiler& c, const std::string& name) {
 }
 
 void cleartable(symboltable& table) {
-  table.entries.resize(1);
   table.count = 0;
   table.index.clear();
   table.namebits = 0;

@@ -42,5 +42,7 @@ int32_t getglobalvariable(Compiler& c, const std::string& name);
 int32_t getvariable(Compiler& c, const std::string& name);
 int32_t getconstant(Compiler& c, const std::string& name);
 int32_t getglobalconstant(Compiler& c, const std::string& name);
-// Empties a table (RETURN does this to the local tables).
+// Empties a table (RETURN does this to the local tables). Its entries stay
+// for the next definitions to reuse; the room of its index's nodes stays
+// unused in the record store.
 void cleartable(symboltable& table);

@@ -4,15 +4,22 @@
 #include "handlers.h"
 #include "values.h"
 
-commandrecord startrecord(const Compiler& c, int code, int len) {
+namespace {
+
+// Records the command table has room for before its first growth.
+constexpr size_t FIRSTCMDS = 256;
+
+}  // namespace
+
+commandrecord startrecord(Compiler& c, int code, int len) {
   commandrecord r;
-  r.cmdtext = c.source.cmdtext;
+  r.cmdtext = c.store.text(c.source.cmdtext);
   r.SRCLINE = c.source.SRCLINE;
   r.SRCFILE = c.source.SRCFILE;
   r.CMD = code;
   r.PARA = 0;
   r.LEN = len;
-  r.vect.assign(static_cast<size_t>(len > 0 ? len : 0), 0);
+  r.vect = c.store.words(static_cast<size_t>(len > 0 ? len : 0));
   return r;
 }
 
@@ -44,7 +51,14 @@ bool commitrecord(Compiler& c, commandrecord&& r) {
     disperror(c);
     return false;
   }
-  c.commands.push_back(std::move(r));
+  // Room for a few hundred records at first, and for a full table once
+  // they are kept: a small script takes little memory, and a large one moves
+  // its first records once (a record is a few words and views of its texts
+  // and words, which stay where they are).
+  if (c.commands.size() == c.commands.capacity()) {
+    c.commands.reserve(c.commands.empty() ? FIRSTCMDS : static_cast<size_t>(MAXCMDS));
+  }
+  c.commands.push_back(r);
   c.NCMDS = static_cast<int>(c.commands.size());
   // The next statement starts a record of its own. The text is cleared
   // rather than replaced, so that its room serves the next statement.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ struct CompilerFixture {
     c.source.SRCLINE = line;
     c.source.SRCFILE = c.filenameno;
     return static_cast<int>(fields.size()) - 1;
+  }
+
+  // A text and words in the compiler's record store, for a hand-built
+  // record.
+  recordtext text(const std::string& t) { return c.store.text(t); }
+  recordwords words(std::initializer_list<int32_t> list) {
+    recordwords w = c.store.words(list.size());
+    size_t k = 0;
+    for (int32_t word : list) w[k++] = word;
+    return w;
   }
 
   const commandrecord& record(int i) const { return c.commands.at(static_cast<size_t>(i)); }

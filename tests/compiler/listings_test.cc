@@ -34,22 +34,22 @@ TEST_F(ListingsTest, InternalDatabase) {
   c.NCMDS = 3;
   commandrecord& a = c.commands[0];
   a.SRCLINE = 12;
-  a.cmdtext = "WRITE W 1 2";
+  a.cmdtext = text("WRITE W 1 2");
   a.IA = 5;
   a.LEN = 3;
   a.CMD = 4;
   a.PARA = 2;
-  a.vect = {0x000c0204, 1, -2};
+  a.vect = words({0x000c0204, 1, -2});
   commandrecord& b = c.commands[1];
   b.SRCLINE = 13;
-  b.cmdtext = "LABEL L";
+  b.cmdtext = text("LABEL L");
   b.IA = 8;
   b.CMD = 128;
   commandrecord& d = c.commands[2];
   d.IA = 1000;
   d.LEN = 1;
   d.CMD = 152;
-  d.vect = {0x98};
+  d.vect = words({0x98});
   writedebug(c);
   EXPECT_EQ(output(),
             "Internal Database\n"

@@ -41,17 +41,17 @@ struct OutputTest : CompilerFixture, ::testing::Test {
     c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
     commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
     r.LEN = len;
-    r.vect.assign(static_cast<size_t>(len), 0);
+    r.vect = c.store.words(static_cast<size_t>(len));
     return r;
   }
 };
 
 TEST_F(OutputTest, GoodFile) {
   commandrecord& a = add(2);
-  a.vect = {-1, 1};  // ffffffff and 00000001 add nothing to the checksum
+  a.vect = words({-1, 1});  // ffffffff and 00000001 add nothing to the checksum
   add(0);
   commandrecord& b = add(1);
-  b.vect = {0x98};
+  b.vect = words({0x98});
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NextGlobalvariables = 3;
@@ -68,7 +68,7 @@ TEST_F(OutputTest, GoodFile) {
 }
 
 TEST_F(OutputTest, ErrorBody) {
-  add(2).vect = {0, 7};
+  add(2).vect = words({0, 7});
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NVECTS = 7;

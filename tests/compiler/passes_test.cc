@@ -19,10 +19,10 @@ struct PassesTest : CompilerFixture, ::testing::Test {
     commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
     r.CMD = cmd;
     r.LEN = len;
-    r.vect.assign(static_cast<size_t>(len), 0);
-    r.labelname = label;
+    r.vect = c.store.words(static_cast<size_t>(len));
+    r.labelname = c.store.text(label);
     r.SRCLINE = line;
-    r.cmdtext = text;
+    r.cmdtext = c.store.text(text);
     return r;
   }
   void passes() {
@@ -59,7 +59,7 @@ TEST_F(PassesTest, DebugLines) {
   add(C_LABEL, 0, "L");
   commandrecord& r = add(C_JMP, 2);
   r.FIXUP = 1;
-  r.fixupname = "L";
+  r.fixupname = text("L");
   passes();
   EXPECT_EQ(output(),
             "  Enumerating\n"
@@ -102,10 +102,10 @@ TEST_F(PassesTest, FixupsAndTheirReports) {
   add(C_LABEL, 0, "__label_P_L");
   commandrecord& jump = add(C_JMP, 2, "", 3, "JUMP L");
   jump.FIXUP = 1;
-  jump.fixupname = "__label_P_L";
+  jump.fixupname = text("__label_P_L");
   commandrecord& lost = add(C_JMP, 2, "", 4, "JUMP M");
   lost.FIXUP = 1;
-  lost.fixupname = "__label_P_M";
+  lost.fixupname = text("__label_P_M");
   lost.vect[1] = 99;  // what its handler left there
   enumerate(c);
   c.ipline = "last statement";
@@ -126,7 +126,7 @@ TEST_F(PassesTest, FixupFindsAScriptConstantToo) {
   setglobalconstant(c, "BASE", 0x1000);
   commandrecord& r = add(C_WRTT, 6);
   r.FIXUP = 3;
-  r.fixupname = "BASE";
+  r.fixupname = text("BASE");
   passes();
   EXPECT_EQ(word(0, 3), 0x1000u);
 }
@@ -139,15 +139,15 @@ TEST_F(PassesTest, CallParameterCounts) {
   commandrecord& good = add(C_CALLP, 5, "", 6, "CALL P 1 2");
   good.NPARAMS = 3;
   good.FIXUP = 1;
-  good.fixupname = "__call_P";
+  good.fixupname = text("__call_P");
   commandrecord& bad = add(C_CALL, 2, "", 7, "CALL P");
   bad.NPARAMS = 1;
   bad.FIXUP = 1;
-  bad.fixupname = "__call_P";
+  bad.fixupname = text("__call_P");
   commandrecord& missing = add(C_CALL, 2, "", 8, "CALL Q");
   missing.NPARAMS = 1;
   missing.FIXUP = 1;
-  missing.fixupname = "__call_Q";
+  missing.fixupname = text("__call_Q");
   add(C_RET, 2);
   passes();
   EXPECT_EQ(output(),
@@ -174,7 +174,7 @@ TEST_F(PassesTest, CallComparesTheFirstRecordAtTheTarget) {
   commandrecord& call = add(C_CALL, 2, "", 3, "CALL P");
   call.NPARAMS = 1;
   call.FIXUP = 1;
-  call.fixupname = "__call_P";
+  call.fixupname = text("__call_P");
   passes();
   EXPECT_NE(output().find("ERROR: Call parameters 1 do not match procedures 0 \n"
                           "Line 3 : CALL P\nLine 1 : LABEL L\n"),

@@ -143,6 +143,31 @@ TEST(Lookups, NamesSharingOrMissingAQuickTestBit) {
   EXPECT_EQ(console.text(), "");
 }
 
+// RETURN empties the local tables for the next procedure, whose locals take
+// the entries of the last one: each name is found with its own value, the
+// names of the procedure before are not.
+TEST(Lookups, ClearedTablesReuseTheirEntries) {
+  Console console = Console::capturing();
+  Compiler c(console);
+  const int counts[] = {30, 3, 0, 40, 1};
+  std::string before;
+  for (int round = 0; round < 5; ++round) {
+    std::string prefix = "P" + std::to_string(round) + "_" + std::string(20, 'L');
+    for (int k = 1; k <= counts[round]; ++k) {
+      setconstant(c, prefix + std::to_string(k), round * 100 + k);
+    }
+    EXPECT_EQ(c.localconstants.count, counts[round]);
+    for (int k = 1; k <= counts[round]; ++k) {
+      EXPECT_EQ(findconstant(c, prefix + std::to_string(k)), k) << round;
+      EXPECT_EQ(getconstant(c, prefix + std::to_string(k)), round * 100 + k) << round;
+    }
+    EXPECT_EQ(findconstant(c, before), 0) << round;
+    before = prefix + "1";
+    cleartable(c.localconstants);
+  }
+  EXPECT_EQ(console.text(), "");
+}
+
 TEST(Limits, FullTablesAreReportedLongNamesKeptWhole) {
   Console console = Console::capturing();
   Compiler c(console);
