@@ -2,14 +2,7 @@
 // internal database of command records, and the local variables for DUMP.
 #include "listings.h"
 
-namespace {
-
-// The names the program forms for procedure entries and LABEL targets.
-bool addresslabel(const std::string& name) {
-  return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
-}
-
-}  // namespace
+#include "symbols.h"
 
 void writeglobalconstants(Compiler& c, int mode) {
   c.out.printf("\nGlobal Values\n");

@@ -91,10 +91,6 @@ int32_t labelvalue(Compiler& c, const std::string& name, bool& found) {
   return found ? c.globalconstants.entries[static_cast<size_t>(index)].symvalue : 0;
 }
 
-bool cheaderlabel(const std::string& name) {
-  return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
-}
-
 // The two lower-case hexadecimal digits of every byte value.
 struct HexPairs {
   std::array<char, 512> digits{};
@@ -205,7 +201,7 @@ void writecheader(Compiler& c, const std::string& filename) {
   std::string text;
   for (int i = 1; i <= c.globalconstants.count; ++i) {
     const symbolentry& e = c.globalconstants.entries[static_cast<size_t>(i)];
-    if (!cheaderlabel(e.symname)) continue;
+    if (!addresslabel(e.symname)) continue;
     char value[16];
     std::snprintf(value, sizeof value, "0x%08x\n", static_cast<unsigned>(e.symvalue));
     text += "#define " + e.symname + " " + value;

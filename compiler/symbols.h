@@ -46,3 +46,10 @@ int32_t getglobalconstant(Compiler& c, const std::string& name);
 // for the next definitions to reuse; the room of its index's nodes stays
 // unused in the record store.
 void cleartable(symboltable& table);
+
+// True for the names the program forms for procedure entries ("__call_")
+// and LABEL targets ("__label_"), which the label listing and the C header
+// show: the first five characters of "__call", or all of "__label".
+inline bool addresslabel(const std::string& name) {
+  return name.compare(0, 5, "__call", 0, 5) == 0 || name.compare(0, 7, "__label") == 0;
+}
