@@ -1,5 +1,7 @@
 // The converter's frame: defaults, banner, options, help, the keyword table
 // and the loop that hands each command line to its handler.
+#include "driver.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,7 +12,6 @@
 #include "keywords.h"
 #include "lines.h"
 #include "samefile.h"
-#include "tamsvik.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // tamsvik: converts a 1553B command file into an Intel HEX file.
 #include "converter.h"
-#include "tamsvik.h"
+#include "driver.h"
 
 int main(int argc, char** argv) {
   Converter converter;

@@ -9,7 +9,7 @@
 
 #include "confine.h"
 #include "converter.h"
-#include "tamsvik.h"
+#include "driver.h"
 
 namespace {
 

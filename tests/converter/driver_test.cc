@@ -1,5 +1,5 @@
 // The command line, the run's outcome and the keyword dispatch.
-#include "tamsvik.h"
+#include "driver.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "converter.h"
 #include "hexwriter.h"
-#include "tamsvik.h"
+#include "driver.h"
 
 // A scratch folder that is removed with the object.
 struct ScratchDir {
