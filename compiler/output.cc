@@ -4,15 +4,14 @@
 // Neither output may be a script the run read, nor the other output.
 #include "output.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
 #include <vector>
 
+#include "hexdigits.h"
 #include "samefile.h"
 #include "symbols.h"
 
@@ -91,19 +90,6 @@ int32_t labelvalue(Compiler& c, const std::string& name, bool& found) {
   return found ? c.globalconstants.entries[static_cast<size_t>(index)].symvalue : 0;
 }
 
-// The two lower-case hexadecimal digits of every byte value.
-struct HexPairs {
-  std::array<char, 512> digits{};
-  constexpr HexPairs() {
-    const char* hex = "0123456789abcdef";
-    for (size_t b = 0; b < 256; ++b) {
-      digits[2 * b] = hex[b >> 4];
-      digits[2 * b + 1] = hex[b & 0xF];
-    }
-  }
-};
-constexpr HexPairs hexpairs;
-
 // Takes the lines of the vector file a word at a time and hands them to the
 // file in blocks, so that writing a large vector file needs no memory of its
 // size.
@@ -142,11 +128,11 @@ class VectorLines {
 void putword(char* at, uint32_t word) {
   // A vector file holds a line for every word a script emits, so the digits
   // come from a table of byte values, two at a time.
-  std::memcpy(at, &hexpairs.digits[2u * (word >> 24)], 2);
-  std::memcpy(at + 2, &hexpairs.digits[2u * ((word >> 16) & 0xFFu)], 2);
-  std::memcpy(at + 4, &hexpairs.digits[2u * ((word >> 8) & 0xFFu)], 2);
-  std::memcpy(at + 6, &hexpairs.digits[2u * (word & 0xFFu)], 2);
-  at[8] = '\n';
+  at = lowerhexpairs.put(at, word >> 24);
+  at = lowerhexpairs.put(at, word >> 16);
+  at = lowerhexpairs.put(at, word >> 8);
+  at = lowerhexpairs.put(at, word);
+  *at = '\n';
 }
 
 void writevectors(Compiler& c, const std::string& filename) {

@@ -4,33 +4,13 @@
 #include "hexwriter.h"
 
 #include <algorithm>
-#include <array>
+
+#include "hexdigits.h"
 
 namespace {
 
 // A data record's byte count is a single byte, so it holds at most 127 words.
 constexpr int MAXRECORDWORDS = 127;
-
-// The two upper-case hexadecimal digits of every byte value.
-struct HexPairs {
-  std::array<char, 512> digits{};
-  constexpr HexPairs() {
-    const char* hex = "0123456789ABCDEF";
-    for (int b = 0; b < 256; b++) {
-      digits[static_cast<size_t>(2 * b)] = hex[b >> 4];
-      digits[static_cast<size_t>(2 * b + 1)] = hex[b & 0xF];
-    }
-  }
-};
-constexpr HexPairs hexpairs;
-
-// Puts the two digits of a byte at `at` and returns the place after them.
-char* putbyte(char* at, uint32_t byte) {
-  const char* pair = &hexpairs.digits[static_cast<size_t>(2u * (byte & 0xFFu))];
-  at[0] = pair[0];
-  at[1] = pair[1];
-  return at + 2;
-}
 
 // Hands finished record lines to the output file; a failed write is kept so
 // that the run can report it.
@@ -53,26 +33,26 @@ void writeonerecord(Converter& c, uint32_t address, int count, const int32_t* wo
   if (static_cast<int32_t>(upper) != c.upperaddress) {
     const char head[] = ":02000004";
     at = std::copy(head, head + sizeof head - 1, at);
-    at = putbyte(at, upper >> 8);
-    at = putbyte(at, upper);
-    at = putbyte(at, checksum(6u + static_cast<uint32_t>(bytesum(upper))));
+    at = upperhexpairs.put(at, upper >> 8);
+    at = upperhexpairs.put(at, upper);
+    at = upperhexpairs.put(at, checksum(6u + static_cast<uint32_t>(bytesum(upper))));
     *at++ = '\n';
     c.upperaddress = static_cast<int32_t>(upper);
   }
   uint32_t bytes = 2u * static_cast<uint32_t>(count);
   *at++ = ':';
-  at = putbyte(at, bytes);
-  at = putbyte(at, lower >> 8);
-  at = putbyte(at, lower);
-  at = putbyte(at, 0);
+  at = upperhexpairs.put(at, bytes);
+  at = upperhexpairs.put(at, lower >> 8);
+  at = upperhexpairs.put(at, lower);
+  at = upperhexpairs.put(at, 0);
   uint32_t sum = bytes + static_cast<uint32_t>(bytesum(lower));
   for (int i = 0; i < count; i++) {
     uint32_t v = static_cast<uint32_t>(words[i]);
-    at = putbyte(at, v);
-    at = putbyte(at, v >> 8);
+    at = upperhexpairs.put(at, v);
+    at = upperhexpairs.put(at, v >> 8);
     sum += (v & 0xFFu) + ((v >> 8) & 0xFFu);
   }
-  at = putbyte(at, checksum(sum));
+  at = upperhexpairs.put(at, checksum(sum));
   *at++ = '\n';
   emit(c, line, static_cast<size_t>(at - line));
 
