@@ -99,12 +99,6 @@ void initialise(Compiler& c) {
 }
 
 int vorlisk_main(Compiler& c, int argc, const char* const* argv) {
-  c.filename_in = "test.bfm";
-  c.filename_out = "test.vec";
-  c.filename_chead = "test.h";
-  c.includepath = ".";
-  c.debug = 0;
-  c.print_symbols = 0;
   c.out.printf("\nAMBA BFM Compiler (BETA Version 2.1.101 10Oct08) \n");
   if (switchs(c, argc, argv) == 0) {
     printhelp(c);

@@ -1,4 +1,4 @@
-// The converter's frame: defaults, banner, options, help, the keyword table
+// The converter's frame: the run, its options and help, the keyword table
 // and the loop that hands each command line to its handler.
 #include "driver.h"
 
@@ -228,10 +228,6 @@ int convertlines(Converter& c, const char* name) {
 }
 
 int tamsvik_main(Converter& c, int argc, const char* const* argv) {
-  c.filename_in = "bcsetup.txt";
-  c.filename_out = "test.hex";
-  c.debuglevel = 0;
-  c.upperaddress = -1;
   c.out.printf("1553B Bus Controller CMD to HEX file v2.00 21 August 03 \n");
   if (parseoptions(c, argc, argv) == 0) {
     if (argc > 1) c.optionfailed = true;
