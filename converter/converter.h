@@ -1,5 +1,6 @@
-// The converter's state: names, trace level, open files, the HEX writer's
-// page, the outcome flags, and the console sink everything prints through.
+// The converter's state (names, trace level, open files, the HEX writer's
+// page, the outcome flags and the console sink everything prints through),
+// its capacities and addresses, and its error report.
 #pragma once
 
 #include <cstdint>

@@ -9,8 +9,9 @@
 // matched no option, else 0.
 int tamsvik_main(Converter& c, int argc, const char* const* argv);
 
-// Reads the options into c. 1 when every argument was understood, 0 when
-// there is none or one matches no option (the rest are then not read).
+// Reads the options into c: 0 when there is none or one matches no option,
+// else 1. Reading stops at an argument that matches no option, and at a name
+// option with no name after it, which is reported as an error.
 int parseoptions(Converter& c, int argc, const char* const* argv);
 
 // Prints the help text.
