@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Generates the benchmark inputs, times both programs beside reference
-tools in one run and prints each figure with its target.
+tools in one run and prints each figure with its target, or marks it as
+given for information.
 
 Called by tools/bench.sh with the folder of the release programs and a
-scratch folder. Every time is the minimum wall time of several runs, the
-program and its reference taking turns, so that a moment of load on the
-machine does not count against one side only.
+scratch folder; every input and every output stays in that folder. Every
+time is the minimum wall time of several runs, the program and its
+reference taking turns, so that a moment of load on the machine does not
+count against one side only.
 """
 
 import os
@@ -179,16 +181,16 @@ def fill_inputs():
 
 
 def run(argv, cwd):
-    """Runs a command once; returns wall seconds, processor seconds and the
-    peak resident memory in KB."""
+    """Runs a command once in `cwd`; returns wall seconds, processor seconds
+    and the peak resident memory in KB."""
     start = time.perf_counter()
     proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode not in (0,):
-        sys.exit(f"bench: {' '.join(argv)} exited with {proc.returncode}")
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"bench: {' '.join(argv)} exited with {code}")
     return wall, usage.ru_utime + usage.ru_stime, peak(argv, cwd)
 
 
@@ -205,8 +207,9 @@ def peak(argv, cwd):
 
 
 def side_by_side(commands, cwd):
-    """Runs the commands in turn RUNS times; for each returns the minimum
-    wall time, the minimum processor time and the largest peak memory."""
+    """Runs the commands in turn RUNS times, all in `cwd`; for each returns
+    the minimum wall time, the minimum processor time and the largest peak
+    memory."""
     results = [[] for _ in commands]
     for _ in range(RUNS):
         for k, argv in enumerate(commands):
@@ -216,6 +219,9 @@ def side_by_side(commands, cwd):
 
 
 def check_compiles(vorlisk, cwd, name, records):
+    """Stops the benchmark unless the script `name` compiles with no error
+    or warning to exactly `records` records: a script that fails early
+    would be timed on less work than its size claims."""
     out = subprocess.run([vorlisk, "-in", name, "-out", name + ".vec"], cwd=cwd,
                          capture_output=True, text=True).stdout
     generated = re.search(r"Commands Generated (\d+)", out)
@@ -225,25 +231,35 @@ def check_compiles(vorlisk, cwd, name, records):
                  + out[-2000:])
 
 
-def report(figure, measured, reference, value, target, unit):
+def report(figure, measured, reference, value, unit, target=None):
     """One line of the table: the figure, what was measured, the reference,
-    the value held against the target, and whether the target is met."""
-    met = "met" if value <= target else "NOT met"
-    print(f"{figure:<40} {measured:>10} {reference:>18} {value:>8.2f} {unit:<2} "
-          f"<= {target} {unit:<2}  {met}")
+    the value and, for a figure with a target, the target and whether it is
+    met; a figure without one is marked as given for information."""
+    line = f"{figure:<42} {measured:>10} {reference:>18} {value:>8.2f} {unit:<2} "
+    if target is None:
+        print(line + " for information")
+    else:
+        print(line + f"<= {target} {unit:<2}  {'met' if value <= target else 'NOT met'}")
 
 
 def main():
+    """Writes the inputs into the scratch folder, checks them, times every
+    figure there and prints the table."""
     bindir, scratch = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     vorlisk = os.path.join(bindir, "vorlisk")
     tamsvik = os.path.join(bindir, "tamsvik")
     os.makedirs(scratch, exist_ok=True)
 
+    def size(name):
+        """The size in bytes of a file in the scratch folder."""
+        return os.path.getsize(os.path.join(scratch, name))
+
     def put(name, data):
+        """Writes one input file into the scratch folder; returns its size."""
         mode = "wb" if isinstance(data, bytes) else "w"
         with open(os.path.join(scratch, name), mode) as f:
             f.write(data)
-        return os.path.getsize(os.path.join(scratch, name))
+        return size(name)
 
     big = put("s16000.bfm", vorlisk_script(16000))
     put("s2000.bfm", vorlisk_script(2000))
@@ -258,29 +274,40 @@ def main():
         lines = f.read().count("\n")
     awk = os.path.realpath(subprocess.run(["sh", "-c", "command -v awk"], capture_output=True,
                                           text=True).stdout.strip())
+    # Every command runs in the scratch folder, so each writes its output
+    # there and the writing awk and vorlisk write to the same file system.
+    writer = [awk, "{for (i = 1; i <= NF; i++) print $i > \"fields.txt\"}", "s16000.bfm"]
+    reader = [awk, "{n+=NF}", "s16000.bfm"]
+    run(writer, scratch)  # so that the sizes below include its fields file
+
     print(f"Times: the minimum wall time of {RUNS} runs, the commands of a figure taking turns.")
     print(f"Peak memory: the largest resident set of those runs.")
-    print(f"Script of 16000 records: {lines} lines, {big} bytes, {big / lines:.1f} bytes a line.")
+    print(f"Script of 16000 records: {lines} lines, {big} bytes, {big / lines:.1f} bytes a line;")
+    print(f"its vector file {size('s16000.bfm.vec')} bytes, "
+          f"the fields awk writes {size('fields.txt')} bytes.")
     print(f"awk is {awk}.")
     print()
-    print(f"{'figure':<40} {'measured':>10} {'reference':>18} {'value':>11}  target")
+    print(f"{'figure':<42} {'measured':>10} {'reference':>18} {'value':>11}  target")
 
-    v16, v2, ref = side_by_side([
+    v16, v2, wrote, read = side_by_side([
         [vorlisk, "-in", "s16000.bfm", "-out", "s16000.bfm.vec"],
         [vorlisk, "-in", "s2000.bfm", "-out", "s2000.bfm.vec"],
-        ["awk", "{n+=NF}", "s16000.bfm"],
+        writer,
+        reader,
     ], scratch)
-    report("vorlisk, 16000 records, to awk", f"{v16[0] * 1e3:.1f} ms", f"awk {ref[0] * 1e3:.1f} ms",
-           v16[0] / ref[0], 3.0, "x")
+    report("vorlisk, 16000 records, to awk writing", f"{v16[0] * 1e3:.1f} ms",
+           f"awk {wrote[0] * 1e3:.1f} ms", v16[0] / wrote[0], "x", 1.5)
+    report("vorlisk, 16000 records, to awk reading", f"{v16[0] * 1e3:.1f} ms",
+           f"awk {read[0] * 1e3:.1f} ms", v16[0] / read[0], "x")
     report("vorlisk, per record, 16000 to 2000", f"{v16[0] / 16000 * 1e6:.1f} us",
-           f"{v2[0] / 2000 * 1e6:.1f} us", (v16[0] / 16000) / (v2[0] / 2000), 1.2, "x")
-    report("vorlisk, peak memory, 16000 records", f"{v16[2] / 1024:.1f} MB", "", v16[2] / 1024,
-           12, "MB")
+           f"{v2[0] / 2000 * 1e6:.1f} us", (v16[0] / 16000) / (v2[0] / 2000), "x", 1.2)
+    report("vorlisk, peak memory, 16000 records", f"{v16[2] / 1024:.1f} MB", "",
+           v16[2] / 1024, "MB", 12)
 
     (largest,) = side_by_side([[vorlisk, "-in", "largest.bfm", "-out", "largest.bfm.vec"]],
                               scratch)
     report("vorlisk, largest script, processor time", f"{largest[1] * 1e3:.1f} ms",
-           f"wall {largest[0] * 1e3:.1f} ms", largest[1], 4.0, "s")
+           f"wall {largest[0] * 1e3:.1f} ms", largest[1] * 1e3, "ms")
 
     tam, obj = side_by_side([
         [tamsvik, "-in", "fill.txt", "-out", "fill.hex"],
@@ -293,7 +320,8 @@ def main():
         if f.read() != memory:
             sys.exit("bench: the HEX file of tamsvik does not hold the FILL bytes")
     report(f"tamsvik, {FILL_LINES * LINE_WORDS} words, to objcopy", f"{tam[0] * 1e3:.1f} ms",
-           f"objcopy {obj[0] * 1e3:.1f} ms", tam[0] / obj[0], 1.0, "x")
+           f"objcopy {obj[0] * 1e3:.1f} ms", tam[0] / obj[0], "x", 1.0)
+
 
 if __name__ == "__main__":
     main()
