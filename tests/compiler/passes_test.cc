@@ -58,30 +58,65 @@ TEST_F(PassesTest, DebugLines) {
             "   Checking Complete\n");
 }
 
+// Word 0 of one record: its inputs, each set by name, and the word.
+struct WordZero {
+  int cmdcode = 0;
+  int parabits = 0;
+  int srcfile = 0;
+  int srcline = 0;
+  int filemult = 0;
+  int maxlineno = 65536;
+  uint32_t expected = 0;
+
+  WordZero& cmd(int value) {
+    cmdcode = value;
+    return *this;
+  }
+  WordZero& para(int value) {
+    parabits = value;
+    return *this;
+  }
+  WordZero& file(int value) {
+    srcfile = value;
+    return *this;
+  }
+  WordZero& line(int value) {
+    srcline = value;
+    return *this;
+  }
+  // The split of the line field, as insertfilenames leaves it.
+  WordZero& split(int mult, int maxline) {
+    filemult = mult;
+    maxlineno = maxline;
+    return *this;
+  }
+  WordZero& is(uint32_t word) {
+    expected = word;
+    return *this;
+  }
+};
+
 TEST_F(PassesTest, CommandWord) {
-  struct Row {
-    int file, line, filemult, maxlineno, cmd, para;
-    uint32_t word;
-  } rows[] = {
-      {0, 10, 0, 65536, 4, 3, 0x000a0304},
-      {0, 65535, 0, 65536, 4, 0, 0xffff0004},
-      {0, 65536, 0, 65536, 4, 0, 0x00000004},  // the line is dropped, not cut
-      {0, 70000, 0, 65536, 4, 0, 0x00000004},
-      {1, 20, 32768, 32768, 8, 0, 0x80140008},
-      {2, 20, 32768, 32768, 8, 0, 0x00140008},  // 65536 falls off the field
-      {1, 32768, 32768, 32768, 8, 0, 0x80000008},
-      {3, 5, 16384, 16384, 150, 0x81, 0xc0058196},
+  const WordZero rows[] = {
+      WordZero().cmd(4).para(3).line(10).is(0x000a0304),
+      WordZero().cmd(4).line(65535).is(0xffff0004),
+      WordZero().cmd(4).line(65536).is(0x00000004),  // the line is dropped, not cut
+      WordZero().cmd(4).line(70000).is(0x00000004),
+      WordZero().cmd(8).split(32768, 32768).file(1).line(20).is(0x80140008),
+      WordZero().cmd(8).split(32768, 32768).file(2).line(20).is(0x00140008),  // 65536 falls off the field
+      WordZero().cmd(8).split(32768, 32768).file(1).line(32768).is(0x80000008),
+      WordZero().cmd(150).para(0x81).split(16384, 16384).file(3).line(5).is(0xc0058196),
   };
-  for (const Row& row : rows) {
+  for (const WordZero& row : rows) {
     c.NCMDS = 0;
-    commandrecord& r = add(row.cmd, 1);
-    r.SRCLINE = row.line;
-    r.SRCFILE = row.file;
-    r.PARA = row.para;
+    commandrecord& r = add(row.cmdcode, 1);
+    r.SRCLINE = row.srcline;
+    r.SRCFILE = row.srcfile;
+    r.PARA = row.parabits;
     c.filemult = row.filemult;
     c.maxlineno = row.maxlineno;
     assign(c);
-    EXPECT_EQ(word(0, 0), row.word) << "file " << row.file << " line " << row.line;
+    EXPECT_EQ(word(0, 0), row.expected) << "file " << row.srcfile << " line " << row.srcline;
   }
 }
 
