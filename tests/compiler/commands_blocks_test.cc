@@ -34,43 +34,29 @@ struct BlocksTest : CompilerFixture, ::testing::Test {
 };
 
 TEST(Loop, Forms) {
-  checkrows({
-      Statement("to an end by 1", LOOP, "I 10")
-          .var("I", I)
-          .record(C_LOOP, 5, 1, {I, 1, 10, 1})
-          .label("__looplabel0"),
-      Statement("downwards", LOOP, "I 10 1")
-          .var("I", I)
-          .record(C_LOOP, 5, 1, {I, 10, 1, -1})
-          .label("__looplabel0"),
-      Statement("upwards", LOOP, "I 1 10")
-          .var("I", I)
-          .record(C_LOOP, 5, 1, {I, 1, 10, 1})
-          .label("__looplabel0"),
-      Statement("equal ends", LOOP, "I 5 5")
-          .var("I", I)
-          .record(C_LOOP, 5, 1, {I, 5, 5, 1})
-          .label("__looplabel0"),
-      Statement("negative ends compare signed", LOOP, "I -1 -5")
-          .var("I", I)
-          .record(C_LOOP, 5, 1, {I, -1, -5, -1})
-          .label("__looplabel0"),
-      Statement("an explicit step", LOOP, "I 0 N 2")
-          .var("I", I)
-          .var("N", N)
-          .record(C_LOOP, 5, 5, {I, 0, N, 2})
-          .label("__looplabel0"),
-      Statement("a variable end without a step", LOOP, "I 0 N")
-          .var("I", I)
-          .var("N", N)
-          .record(C_LOOP, 5, 5, {I, 0, N, 1})
-          .label("__looplabel0")
-          .reports({"ERROR: Cant determine loop direction, specify inc/dec value\n "}),
-      Statement("a $-variable counts as a variable", LOOP, "$TIME 3")
-          .var("$TIME", 0x6002)
-          .record(C_LOOP, 5, 1, {0x6002, 1, 3, 1})
-          .label("__looplabel0"),
-  });
+  const Vars declared = {{"I", I}, {"N", N}};
+  checkrows(
+      declared,
+      {
+          Statement("to an end by 1", LOOP, "I 10").record(C_LOOP, 5, 1, {I, 1, 10, 1}).label("__looplabel0"),
+          Statement("downwards", LOOP, "I 10 1").record(C_LOOP, 5, 1, {I, 10, 1, -1}).label("__looplabel0"),
+          Statement("upwards", LOOP, "I 1 10").record(C_LOOP, 5, 1, {I, 1, 10, 1}).label("__looplabel0"),
+          Statement("equal ends", LOOP, "I 5 5").record(C_LOOP, 5, 1, {I, 5, 5, 1}).label("__looplabel0"),
+          Statement("negative ends compare signed", LOOP, "I -1 -5")
+              .record(C_LOOP, 5, 1, {I, -1, -5, -1})
+              .label("__looplabel0"),
+          Statement("an explicit step", LOOP, "I 0 N 2")
+              .record(C_LOOP, 5, 5, {I, 0, N, 2})
+              .label("__looplabel0"),
+          Statement("a variable end without a step", LOOP, "I 0 N")
+              .record(C_LOOP, 5, 5, {I, 0, N, 1})
+              .label("__looplabel0")
+              .reports({"ERROR: Cant determine loop direction, specify inc/dec value\n "}),
+          Statement("a $-variable counts as a variable", LOOP, "$TIME 3")
+              .var("$TIME", 0x6002)
+              .record(C_LOOP, 5, 1, {0x6002, 1, 3, 1})
+              .label("__looplabel0"),
+      });
 }
 
 TEST_F(BlocksTest, LoopRefusals) {
@@ -123,35 +109,30 @@ TEST_F(BlocksTest, LoopStackHolds256) {
 }
 
 TEST(If, Forms) {
-  checkrows({
-      Statement("IF c tests c != 0", IF, "I")
-          .var("I", I)
-          .record(C_IF, 5, 2, {0, I, OP_NEQ, 0})
-          .label("__iflabel0")
-          .fixup(1, "__elselabel0"),
-      Statement("IF a == 5", IF, "I == 5")
-          .var("I", I)
-          .record(C_IF, 5, 2, {0, I, OP_EQ, 5})
-          .label("__iflabel0")
-          .fixup(1, "__elselabel0"),
-      Statement("IFNOT a >= b", IFNOT, "I >= N")
-          .var("I", I)
-          .var("N", N)
-          .record(C_IFNOT, 5, 10, {0, I, OP_GRE, N})
-          .label("__iflabel0")
-          .fixup(1, "__elselabel0"),
-      Statement("WHILE a TSTB 3", WHILE, "I TSTB 3")
-          .var("I", I)
-          .record(C_WHILE, 5, 2, {0, I, OP_TSTB, 3})
-          .label("__iflabel0")
-          .fixup(1, "__elselabel0"),
-      Statement("a lone = is no operator", IF, "I = 5")
-          .var("I", I)
-          .record(C_IF, 5, 2, {0, I, 0, 5})
-          .label("__iflabel0")
-          .fixup(1, "__elselabel0")
-          .reports({"ERROR: Illegal operator =\n"}),
-  });
+  const Vars declared = {{"I", I}, {"N", N}};
+  checkrows(declared, {
+                          Statement("IF c tests c != 0", IF, "I")
+                              .record(C_IF, 5, 2, {0, I, OP_NEQ, 0})
+                              .label("__iflabel0")
+                              .fixup(1, "__elselabel0"),
+                          Statement("IF a == 5", IF, "I == 5")
+                              .record(C_IF, 5, 2, {0, I, OP_EQ, 5})
+                              .label("__iflabel0")
+                              .fixup(1, "__elselabel0"),
+                          Statement("IFNOT a >= b", IFNOT, "I >= N")
+                              .record(C_IFNOT, 5, 10, {0, I, OP_GRE, N})
+                              .label("__iflabel0")
+                              .fixup(1, "__elselabel0"),
+                          Statement("WHILE a TSTB 3", WHILE, "I TSTB 3")
+                              .record(C_WHILE, 5, 2, {0, I, OP_TSTB, 3})
+                              .label("__iflabel0")
+                              .fixup(1, "__elselabel0"),
+                          Statement("a lone = is no operator", IF, "I = 5")
+                              .record(C_IF, 5, 2, {0, I, 0, 5})
+                              .label("__iflabel0")
+                              .fixup(1, "__elselabel0")
+                              .reports({"ERROR: Illegal operator =\n"}),
+                      });
 }
 
 TEST_F(BlocksTest, IfCountErrors) {

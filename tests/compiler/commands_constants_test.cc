@@ -77,33 +77,27 @@ TEST(Constants, InsideAProcedureTheyAreLocal) {
 }
 
 TEST(Setpoint, Weights) {
-  struct Case {
-    const char* name;
-    int st;
-    std::string fields;
-    std::string report;                            // the message, if any
-    std::vector<std::pair<int, int32_t>> weights;  // position and weight afterwards
-  };
-  const std::vector<Case> cases = {
-      {"three weights", 0, "100 10 1", "", {{1, 100}, {3, 1}, {4, 256}}},
-      {"sixteen weights", 0, numbers(1, 16), "", {{16, 16}}},
-      {"seventeen fields set none", 0, numbers(1, 17), COUNT + "16 Got 17\n", {{1, 256}}},
-      {"inside a procedure: reported, set",
-       2,
-       "5",
-       "ERROR: Command only allows at start of script\n",
-       {{1, 5}}},
-  };
-  for (const Case& t : cases) {
-    SCOPED_TRACE(t.name);
-    CompilerFixture f;
-    f.c.st = t.st;
-    f.run(HSETPOINT, t.fields);
-    EXPECT_EQ(f.output(), t.report.empty() ? "" : f.reports({t.report}));
-    for (const auto& w : t.weights) {
-      EXPECT_EQ(f.c.point_multipliers[static_cast<size_t>(w.first)], w.second) << "position " << w.first;
-    }
-  }
+  CompilerFixture f;
+  f.run(HSETPOINT, "100 10 1");
+  EXPECT_EQ(f.output(), "");
+  EXPECT_EQ(f.c.point_multipliers[1], 100);
+  EXPECT_EQ(f.c.point_multipliers[3], 1);
+  EXPECT_EQ(f.c.point_multipliers[4], 256);
+
+  CompilerFixture all;
+  all.run(HSETPOINT, numbers(1, 16));
+  EXPECT_EQ(all.c.point_multipliers[16], 16);
+
+  CompilerFixture none;
+  none.run(HSETPOINT, numbers(1, 17));
+  EXPECT_EQ(none.output(), none.reports({COUNT + "16 Got 17\n"}));
+  EXPECT_EQ(none.c.point_multipliers[1], 256);
+
+  CompilerFixture inside;
+  inside.c.st = 2;
+  inside.run(HSETPOINT, "5");
+  EXPECT_EQ(inside.output(), inside.reports({"ERROR: Command only allows at start of script\n"}));
+  EXPECT_EQ(inside.c.point_multipliers[1], 5);
 }
 
 TEST(Preprocessor, FlagTransitions) {

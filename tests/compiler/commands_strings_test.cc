@@ -29,9 +29,7 @@ TEST(Strings, Packing) {
       Statement("three percent signs", PRINT, "%%%")
           .record(C_PRINT, 3, 0, {0x00030000, 0x25252500})
           .reports({MISMATCH}),
-      Statement("high byte", PRINT,
-                "a\x80"
-                "b")
+      Statement("high byte", PRINT, "a\x80" + std::string("b"))
           .record(C_PRINT, 3, 0, {0x00030000, 0x61806200}),
   });
 }

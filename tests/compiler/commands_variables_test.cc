@@ -13,62 +13,42 @@ const Keyword SET{"SET", process_set, C_SET, 2};
 const Keyword INT{"INT", process_int, C_INT, MAXLISTFIELDS};
 
 TEST(Set, CopyAndOperandLists) {
-  checkrows({
-      Statement("constant value", SET, "V 5").var("V", V).record(C_SET, 3, 1, {V, 5}),
-      Statement("variable value", SET, "V A").var("V", V).var("A", A).record(C_SET, 3, 3, {V, A}),
-      Statement("V = A + B", SET, "V A + B")
-          .var("V", V)
-          .var("A", A)
-          .var("B", B)
-          .record(C_CALC, 6, 0x15, {V, 3, A, OP_ADD, B}),
-      Statement("V = A + B - 1", SET, "V A + B - 1")
-          .var("V", V)
-          .var("A", A)
-          .var("B", B)
-          .record(C_CALC, 8, 0x15, {V, 5, A, OP_ADD, B, OP_SUB, 1}),
-      Statement("operator words and two-character tokens", SET, "V A AND 7 << 2")
-          .var("V", V)
-          .var("A", A)
-          .record(C_CALC, 8, 0x05, {V, 5, A, OP_AND, 7, OP_SHL, 2}),
-      Statement("a list ending in an operator", SET, "V A + B *")
-          .var("V", V)
-          .var("A", A)
-          .var("B", B)
-          .record(C_CALC, 7, 0x15, {V, 4, A, OP_ADD, B, OP_MULT})
-          .reports({"ERROR: Incorrect Number of parameters\n"}),
-      Statement("an operand where an operator belongs", SET, "V A = B")
-          .var("V", V)
-          .var("A", A)
-          .var("B", B)
-          .record(C_CALC, 6, 0x15, {V, 3, A, 0, B})
-          .reports({"ERROR: Illegal operator =\n"}),
-      Statement("three fields", SET, "V A +")
-          .var("V", V)
-          .var("A", A)
-          .refused()
-          .reports({"ERROR: Set incorrect parameters\n"}),
-      Statement("one field", SET, "V").var("V", V).refused().reports({COUNT + "2 Got 1\n"}),
-      Statement("one constant field: the count message alone", SET, "3")
-          .refused()
-          .reports({COUNT + "2 Got 1\n"}),
-      Statement("a constant target", SET, "3 4")
-          .refused()
-          .reports({"ERROR: Set must operate on a variable\n"}),
-      Statement("outside a procedure", SET, "V 1")
-          .var("V", V)
-          .st(0)
-          .record(C_SET, 3, 1, {V, 1})
-          .reports({"ERROR: Command not allowed outside a procedure\n"}),
-      // The operand in field 10 lands in word 11, which holds a constant only.
-      Statement("a long list keeps operands past word 8 constant", SET, "V 1 + 2 + 3 + 4 + 5")
-          .var("V", V)
-          .record(C_CALC, 12, 1, {V, 9, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 4, OP_ADD, 5}),
-      Statement("a variable operand beyond word 8 is reported", SET, "V 1 + 2 + 3 + 4 + A")
-          .var("V", V)
-          .var("A", A)
-          .record(C_CALC, 12, 1, {V, 9, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 4, OP_ADD, 0})
-          .reports({"ERROR: Only first 8 parameters can refer to a variable "}),
-  });
+  const Vars declared = {{"V", V}, {"A", A}, {"B", B}};
+  checkrows(
+      declared,
+      {
+          Statement("constant value", SET, "V 5").record(C_SET, 3, 1, {V, 5}),
+          Statement("variable value", SET, "V A").record(C_SET, 3, 3, {V, A}),
+          Statement("V = A + B", SET, "V A + B").record(C_CALC, 6, 0x15, {V, 3, A, OP_ADD, B}),
+          Statement("V = A + B - 1", SET, "V A + B - 1")
+              .record(C_CALC, 8, 0x15, {V, 5, A, OP_ADD, B, OP_SUB, 1}),
+          Statement("operator words and two-character tokens", SET, "V A AND 7 << 2")
+              .record(C_CALC, 8, 0x05, {V, 5, A, OP_AND, 7, OP_SHL, 2}),
+          Statement("a list ending in an operator", SET, "V A + B *")
+              .record(C_CALC, 7, 0x15, {V, 4, A, OP_ADD, B, OP_MULT})
+              .reports({"ERROR: Incorrect Number of parameters\n"}),
+          Statement("an operand where an operator belongs", SET, "V A = B")
+              .record(C_CALC, 6, 0x15, {V, 3, A, 0, B})
+              .reports({"ERROR: Illegal operator =\n"}),
+          Statement("three fields", SET, "V A +").refused().reports({"ERROR: Set incorrect parameters\n"}),
+          Statement("one field", SET, "V").refused().reports({COUNT + "2 Got 1\n"}),
+          Statement("one constant field: the count message alone", SET, "3")
+              .refused()
+              .reports({COUNT + "2 Got 1\n"}),
+          Statement("a constant target", SET, "3 4")
+              .refused()
+              .reports({"ERROR: Set must operate on a variable\n"}),
+          Statement("outside a procedure", SET, "V 1")
+              .st(0)
+              .record(C_SET, 3, 1, {V, 1})
+              .reports({"ERROR: Command not allowed outside a procedure\n"}),
+          // The operand in field 10 lands in word 11, which holds a constant only.
+          Statement("a long list keeps operands past word 8 constant", SET, "V 1 + 2 + 3 + 4 + 5")
+              .record(C_CALC, 12, 1, {V, 9, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 4, OP_ADD, 5}),
+          Statement("a variable operand beyond word 8 is reported", SET, "V 1 + 2 + 3 + 4 + A")
+              .record(C_CALC, 12, 1, {V, 9, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 4, OP_ADD, 0})
+              .reports({"ERROR: Only first 8 parameters can refer to a variable "}),
+      });
 }
 
 int32_t globaladdress(Compiler& c, const std::string& name) {

@@ -136,6 +136,7 @@ struct CompilerFixture {
   // the source of the next record, as the reader does before dispatching;
   // returns n, the number of fields after the keyword. Slots beyond the
   // field count keep what earlier statements left there, as in the reader.
+  // Of two variables of one name, the later counts.
   int statement(const std::string& text, int line = 1) {
     const std::vector<std::string> fields = splitfields(text);
     c.isvariable.assign(fields.size(), 0);
@@ -276,13 +277,16 @@ struct Statement {
   std::vector<std::string> messages;
 };
 
-inline void checkrows(const std::vector<Statement>& rows) {
+// Runs every row, with the variables declared for the whole table and
+// those the row names itself.
+inline void checkrows(const Vars& declared, const std::vector<Statement>& rows) {
   for (const Statement& row : rows) {
     SCOPED_TRACE(row.name);
     if (!row.told) ADD_FAILURE() << "the row states neither record() nor refused()";
     CompilerFixture f;
     f.c.st = row.state;
-    f.variables = row.vars;
+    f.variables = declared;
+    f.variables.insert(f.variables.end(), row.vars.begin(), row.vars.end());
     f.run(row.keyword, row.text, row.lineno);
     int errors = 0;
     int warnings = 0;
@@ -299,3 +303,5 @@ inline void checkrows(const std::vector<Statement>& rows) {
     EXPECT_EQ(record, row.kept ? row.expected.text() : "0 records");
   }
 }
+
+inline void checkrows(const std::vector<Statement>& rows) { checkrows({}, rows); }
