@@ -1,145 +1,145 @@
 // Constant definitions, dotted-number weights and the preprocessor flag.
-#include "statement_bench.h"
+#include "compiler_fixture.h"
 #include "symbols.h"
 
 namespace {
 
+const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
+
+const Keyword HDEFINE{"#DEFINE", process_symbol, C_HDEF, 2};
+const Keyword CONSTANT{"CONSTANT", process_symbol, C_CONS, 2};
+const Keyword MEMMAP{"MEMMAP", process_symbol, C_MMAP, 2};
+const Keyword HSETPOINT{"#SETPOINT", process_setpoint, C_SETPOINT, 16};
+const Keyword HIFDEF{"#IFDEF", process_ccode, C_HIFDEF, 1};
+const Keyword HIFNDEF{"#IFNDEF", process_ccode, C_HIFNDEF, 1};
+const Keyword HENDIF{"#ENDIF", process_ccode, C_HENDIF, 0};
+
+// The value of a global constant; -999 when it is undefined.
 int32_t globalvalue(Compiler& c, const std::string& name) {
   int k = findglobalconstant(c, name);
   return k == 0 ? -999 : c.globalconstants.entries[static_cast<size_t>(k)].symvalue;
 }
 
-int32_t localvalue(Compiler& c, const std::string& name) {
-  int k = findconstant(c, name);
-  return k == 0 ? -999 : c.localconstants.entries[static_cast<size_t>(k)].symvalue;
-}
-
-const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
-
 TEST(Constants, DefinitionsAndTheirCounts) {
   struct Case {
     const char* name;
-    int code;
-    std::vector<std::string> fields;
-    int32_t value;  // of X afterwards; -999 when undefined
-    std::string output;
+    Keyword keyword;
+    std::string fields;
+    int32_t value;      // of X afterwards; -999 when undefined
+    std::string count;  // the count message, if any
   };
   const std::vector<Case> cases = {
-      {"#DEFINE with a name only", C_HDEF, {"X"}, 1, ""},
-      {"#DEFINE with a value", C_HDEF, {"X", "5"}, 5, ""},
-      {"#DEFINE with three fields", C_HDEF, {"X", "5", "6"}, -999, COUNT + "2 Got 3\n" REPORT},
-      {"CONSTANT", C_CONS, {"X", "0x20"}, 32, ""},
-      {"MEMMAP", C_MMAP, {"X", "-3"}, -3, ""},
-      {"CONSTANT with a name only", C_CONS, {"X"}, -999, COUNT + "2 Got 1\n" REPORT},
-      {"CONSTANT with three fields", C_CONS, {"X", "1", "2"}, -999, COUNT + "2 Got 3\n" REPORT},
+      {"#DEFINE with a name only", HDEFINE, "X", 1, ""},
+      {"#DEFINE with a value", HDEFINE, "X 5", 5, ""},
+      {"#DEFINE with three fields", HDEFINE, "X 5 6", -999, COUNT + "2 Got 3\n"},
+      {"CONSTANT", CONSTANT, "X 0x20", 32, ""},
+      {"MEMMAP", MEMMAP, "X -3", -3, ""},
+      {"CONSTANT with a name only", CONSTANT, "X", -999, COUNT + "2 Got 1\n"},
+      {"CONSTANT with three fields", CONSTANT, "X 1 2", -999, COUNT + "2 Got 3\n"},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    Bench b(0);
-    b.run(process_symbol, t.code, 2, t.fields);
-    EXPECT_EQ(b.out(), t.output);
-    EXPECT_EQ(globalvalue(b.c, "X"), t.value);
-    EXPECT_EQ(b.c.NCMDS, 0);
-    EXPECT_EQ(b.c.st, 0);
+    CompilerFixture f;
+    f.run(t.keyword, t.fields);
+    EXPECT_EQ(f.output(), t.count.empty() ? "" : f.reports({t.count}));
+    EXPECT_EQ(globalvalue(f.c, "X"), t.value);
+    EXPECT_EQ(f.c.NCMDS, 0);
+    EXPECT_EQ(f.c.st, 0);
   }
 }
 
 TEST(Constants, DefineWithoutANameDefinesNothing) {
-  Bench b(0);
-  b.run(process_symbol, C_CONS, 2, {"OLD", "7"});
-  b.run(process_symbol, C_HDEF, 2, {});
-  EXPECT_EQ(b.out(), COUNT + "2 Got 0\n" REPORT);
-  EXPECT_EQ(b.c.globalconstants.count, 1);
-  EXPECT_EQ(globalvalue(b.c, "OLD"), 7);
+  CompilerFixture f;
+  f.run(CONSTANT, "OLD 7");
+  f.run(HDEFINE);
+  EXPECT_EQ(f.output(), f.reports({COUNT + "2 Got 0\n"}));
+  EXPECT_EQ(f.c.globalconstants.count, 1);
+  EXPECT_EQ(globalvalue(f.c, "OLD"), 7);
 }
 
 TEST(Constants, VariableValueIsReportedAndStillDefined) {
-  Bench b(0);
-  b.run(process_symbol, C_CONS, 2, {"X", "5"}, {0, 0x2001});
-  EXPECT_EQ(b.out(), "ERROR: can't use a variable for a constant\n" REPORT);
-  EXPECT_EQ(globalvalue(b.c, "X"), 5);
+  CompilerFixture f;
+  f.variables = {{"5", 0x2001}};
+  f.run(CONSTANT, "X 5");
+  EXPECT_EQ(f.output(), f.reports({"ERROR: can't use a variable for a constant\n"}));
+  EXPECT_EQ(globalvalue(f.c, "X"), 5);
 }
 
 TEST(Constants, InsideAProcedureTheyAreLocal) {
-  Bench b(1);
-  b.run(process_symbol, C_CONS, 2, {"X", "4"});
-  EXPECT_EQ(localvalue(b.c, "X"), 4);
-  EXPECT_EQ(findglobalconstant(b.c, "X"), 0);
-  EXPECT_EQ(b.c.st, 1);
-}
-
-TEST(Constants, RedefinitionKeepsTheFirstValue) {
-  Bench b(0);
-  b.run(process_symbol, C_CONS, 2, {"X", "1"});
-  b.run(process_symbol, C_CONS, 2, {"X", "2"});
-  EXPECT_EQ(b.out(), "ERROR: Redefined a global or label X\n" REPORT);
-  EXPECT_EQ(globalvalue(b.c, "X"), 1);
+  CompilerFixture f;
+  f.c.st = 1;
+  f.run(CONSTANT, "X 4");
+  int k = findconstant(f.c, "X");
+  ASSERT_NE(k, 0);
+  EXPECT_EQ(f.c.localconstants.entries[static_cast<size_t>(k)].symvalue, 4);
+  EXPECT_EQ(findglobalconstant(f.c, "X"), 0);
+  EXPECT_EQ(f.c.st, 1);
 }
 
 TEST(Setpoint, Weights) {
-  Bench b(0);
-  b.run(process_setpoint, C_SETPOINT, 16, {"100", "10", "1"});
-  EXPECT_EQ(b.out(), "");
-  EXPECT_EQ(b.c.point_multipliers[1], 100);
-  EXPECT_EQ(b.c.point_multipliers[3], 1);
-  EXPECT_EQ(b.c.point_multipliers[4], 256);
+  CompilerFixture f;
+  f.run(HSETPOINT, "100 10 1");
+  EXPECT_EQ(f.output(), "");
+  EXPECT_EQ(f.c.point_multipliers[1], 100);
+  EXPECT_EQ(f.c.point_multipliers[3], 1);
+  EXPECT_EQ(f.c.point_multipliers[4], 256);
 
-  Bench all(0);
-  all.run(process_setpoint, C_SETPOINT, 16, numbers(16));
+  CompilerFixture all;
+  all.run(HSETPOINT, numbers(1, 16));
   EXPECT_EQ(all.c.point_multipliers[16], 16);
 
-  Bench none(0);
-  none.run(process_setpoint, C_SETPOINT, 16, numbers(17));
-  EXPECT_EQ(none.out(), COUNT + "16 Got 17\n" REPORT);
+  CompilerFixture none;
+  none.run(HSETPOINT, numbers(1, 17));
+  EXPECT_EQ(none.output(), none.reports({COUNT + "16 Got 17\n"}));
   EXPECT_EQ(none.c.point_multipliers[1], 256);
 
-  Bench inside(2);
-  inside.run(process_setpoint, C_SETPOINT, 16, {"5"});
-  EXPECT_EQ(inside.out(), "ERROR: Command only allows at start of script\n" REPORT);
+  CompilerFixture inside;
+  inside.c.st = 2;
+  inside.run(HSETPOINT, "5");
+  EXPECT_EQ(inside.output(), inside.reports({"ERROR: Command only allows at start of script\n"}));
   EXPECT_EQ(inside.c.point_multipliers[1], 5);
 }
 
 TEST(Preprocessor, FlagTransitions) {
   struct Step {
-    int code;
-    int expected;
-    std::vector<std::string> fields;
-    int flag;  // PREPROCIF afterwards
-    std::string output;
+    Keyword keyword;
+    std::string fields;
+    int flag;           // PREPROCIF afterwards
+    std::string count;  // the count message, if any
   };
   struct Case {
     const char* name;
     std::vector<Step> steps;
   };
   const std::vector<Case> cases = {
-      {"#IFDEF of a defined name", {{C_HIFDEF, 1, {"DEF"}, 0, ""}}},
-      {"#IFDEF of an undefined name", {{C_HIFDEF, 1, {"NOPE"}, 1, ""}}},
-      {"#IFNDEF of a defined name", {{C_HIFNDEF, 1, {"DEF"}, 1, ""}}},
-      {"#IFNDEF of an undefined name", {{C_HIFNDEF, 1, {"NOPE"}, 0, ""}}},
-      {"#ENDIF clears", {{C_HIFDEF, 1, {"NOPE"}, 1, ""}, {C_HENDIF, 0, {}, 0, ""}}},
+      {"#IFDEF of a defined name", {{HIFDEF, "DEF", 0, ""}}},
+      {"#IFDEF of an undefined name", {{HIFDEF, "NOPE", 1, ""}}},
+      {"#IFNDEF of a defined name", {{HIFNDEF, "DEF", 1, ""}}},
+      {"#IFNDEF of an undefined name", {{HIFNDEF, "NOPE", 0, ""}}},
+      {"#ENDIF clears", {{HIFDEF, "NOPE", 1, ""}, {HENDIF, "", 0, ""}}},
       {"#ENDIF with a field keeps skipping",
-       {{C_HIFDEF, 1, {"NOPE"}, 1, ""}, {C_HENDIF, 0, {"X"}, 1, COUNT + "0 Got 1\n" REPORT}}},
-      {"#IFDEF without a name", {{C_HIFDEF, 1, {}, 0, COUNT + "1 Got 0\n" REPORT}}},
-      {"a second #ENDIF changes nothing", {{C_HENDIF, 0, {}, 0, ""}, {C_HENDIF, 0, {}, 0, ""}}},
+       {{HIFDEF, "NOPE", 1, ""}, {HENDIF, "X", 1, COUNT + "0 Got 1\n"}}},
+      {"#IFDEF without a name", {{HIFDEF, "", 0, COUNT + "1 Got 0\n"}}},
+      {"a second #ENDIF changes nothing", {{HENDIF, "", 0, ""}, {HENDIF, "", 0, ""}}},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    Bench b(0);
-    b.run(process_symbol, C_CONS, 2, {"DEF", "1"});
+    CompilerFixture f;
+    f.run(CONSTANT, "DEF 1");
     for (const Step& s : t.steps) {
-      b.console.clear();
-      b.run(process_ccode, s.code, s.expected, s.fields);
-      EXPECT_EQ(b.c.PREPROCIF, s.flag);
-      EXPECT_EQ(b.out(), s.output);
+      f.run(s.keyword, s.fields);
+      EXPECT_EQ(f.c.PREPROCIF, s.flag);
+      EXPECT_EQ(f.output(), s.count.empty() ? "" : f.reports({s.count}));
     }
   }
 }
 
 TEST(Preprocessor, LocalConstantsDoNotCount) {
-  Bench b(1);
-  b.run(process_symbol, C_CONS, 2, {"LOC", "1"});
-  b.run(process_ccode, C_HIFDEF, 1, {"LOC"});
-  EXPECT_EQ(b.c.PREPROCIF, 1);
+  CompilerFixture f;
+  f.c.st = 1;
+  f.run(CONSTANT, "LOC 1");
+  f.run(HIFDEF, "LOC");
+  EXPECT_EQ(f.c.PREPROCIF, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Memory commands with their width codes, the count-word form, the table
 // transfers with their fix-up, and the I/O bit tests.
-#include "statement_bench.h"
+#include "compiler_fixture.h"
 
 namespace {
 
@@ -8,103 +8,115 @@ constexpr int32_t G1 = 0x2001;
 const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
 const std::string ATLEAST = "ERROR: Unexpected number of parameters - Expected> ";
 
+const Keyword WRITE{"WRITE", process_mem, C_WRITE, 4};
+const Keyword READ{"READ", process_mem, C_READ, 3};
+const Keyword POLL{"POLL", process_mem, C_POLL, 4};
+const Keyword FILL{"FILL", process_mem, C_FILL, 6};
+const Keyword READSTORE{"READSTORE", process_mem, C_READS, 4};
+const Keyword WRITEARRAY{"WRITEARRAY", process_mem, C_WRTA, 5};
+const Keyword READARRAY{"READARRAY", process_mem, C_READA, 5};
+const Keyword READCHECK{"READCHECK", process_mem, C_RDCHK, 4};
+const Keyword WRITEMULT{"WRITEMULT", process_memv, C_WRTM, 4};
+const Keyword READMULTCHK{"READMULTCHK", process_memv, C_RDMC, 4};
+const Keyword WRITETABLE{"WRITETABLE", process_memt, C_WRTT, 5};
+const Keyword READTABLE{"READTABLE", process_memt, C_READT, 5};
+const Keyword IOTSTBIT{"IOTSTBIT", process_iotest, C_IOTST, 2};
+const Keyword IOWAITBIT{"IOWAITBIT", process_iotest, C_IOWAIT, 2};
+
 TEST(MemoryCommands, WidthCodes) {
-  checkcases({
-      {"W adds 2", process_mem, C_WRITE, 4, {"W", "1", "2", "3"}, {}, 2, true, C_WRITE + 2, 4, 0, {1, 2, 3}, "", 0},
-      {"BYTE counts by its first letter", process_mem, C_READ, 3, {"BYTE", "5", "6"}, {}, 2, true, C_READ, 3, 0,
-       {5, 6}, "", 0},
-      {"H adds 1", process_mem, C_READ, 3, {"H", "5", "6"}, {}, 2, true, C_READ + 1, 3, 0, {5, 6}, "", 0},
-      {"X adds 3", process_mem, C_POLL, 4, {"X", "1", "2", "3"}, {}, 2, true, C_POLL + 3, 4, 0, {1, 2, 3}, "", 0},
-      {"a quoted lower-case w is no width", process_mem, C_WRITE, 4, {"w", "1", "2", "3"}, {}, 2, true, C_WRITE,
-       4, 0, {1, 2, 3}, "ERROR: Incorrect Width Field" REPORT, 1},
-      {"wrong count: no record, no width test", process_mem, C_WRITE, 4, {"Q", "1"}, {}, 2, false, 0, 0, 0, {},
-       COUNT + "4 Got 2\n" REPORT, 1},
-      {"variables in the words", process_mem, C_FILL, 6, {"W", "V", "2", "3", "4", "V"}, {0, G1, 0, 0, 0, G1}, 2,
-       true, C_FILL + 2, 6, 0x11, {G1, 2, 3, 4, G1}, "", 0},
+  checkrows({
+      Statement("W adds 2", WRITE, "W 1 2 3").record(C_WRITE + 2, 4, 0, {1, 2, 3}),
+      Statement("BYTE counts by its first letter", READ, "BYTE 5 6").record(C_READ, 3, 0, {5, 6}),
+      Statement("H adds 1", READ, "H 5 6").record(C_READ + 1, 3, 0, {5, 6}),
+      Statement("X adds 3", POLL, "X 1 2 3").record(C_POLL + 3, 4, 0, {1, 2, 3}),
+      Statement("a quoted lower-case w is no width", WRITE, "\"w\" 1 2 3")
+          .record(C_WRITE, 4, 0, {1, 2, 3})
+          .reports({"ERROR: Incorrect Width Field"}),
+      Statement("wrong count: no record, no width test", WRITE, "Q 1")
+          .refused()
+          .reports({COUNT + "4 Got 2\n"}),
+      Statement("variables in the words", FILL, "W V 2 3 4 V")
+          .var("V", G1)
+          .record(C_FILL + 2, 6, 0x11, {G1, 2, 3, 4, G1}),
   });
 }
 
 TEST(MemoryCommands, StoresNeedAVariableInField4) {
-  checkcases({
-      {"READSTORE into a variable", process_mem, C_READS, 4, {"W", "1", "2", "V"}, {0, 0, 0, G1}, 2, true,
-       C_READS + 2, 4, 4, {1, 2, G1}, "", 0},
-      {"READSTORE into a constant", process_mem, C_READS, 4, {"W", "1", "2", "3"}, {}, 2, true, C_READS + 2, 4, 0,
-       {1, 2, 3}, "ERROR: READ command data value must be variable\n" REPORT, 1},
-      {"WRITEARRAY from a constant", process_mem, C_WRTA, 5, {"B", "1", "2", "3", "4"}, {}, 2, true, C_WRTA, 5, 0,
-       {1, 2, 3, 4}, "ERROR: WRITEARRAY array parameter must be variable\n" REPORT, 1},
-      {"READARRAY into a constant", process_mem, C_READA, 5, {"B", "1", "2", "3", "4"}, {}, 2, true, C_READA, 5,
-       0, {1, 2, 3, 4}, "ERROR: READARRAY array parameter must be variable\n" REPORT, 1},
-      {"READARRAY with a wrong count: the count message alone", process_mem, C_READA, 5, {"B", "1"}, {}, 2, false,
-       0, 0, 0, {}, COUNT + "5 Got 2\n" REPORT, 1},
-      {"other codes are not tested", process_mem, C_RDCHK, 4, {"W", "1", "2", "3"}, {}, 2, true, C_RDCHK + 2, 4,
-       0, {1, 2, 3}, "", 0},
+  checkrows({
+      Statement("READSTORE into a variable", READSTORE, "W 1 2 V")
+          .var("V", G1)
+          .record(C_READS + 2, 4, 4, {1, 2, G1}),
+      Statement("READSTORE into a constant", READSTORE, "W 1 2 3")
+          .record(C_READS + 2, 4, 0, {1, 2, 3})
+          .reports({"ERROR: READ command data value must be variable\n"}),
+      Statement("WRITEARRAY from a constant", WRITEARRAY, "B 1 2 3 4")
+          .record(C_WRTA, 5, 0, {1, 2, 3, 4})
+          .reports({"ERROR: WRITEARRAY array parameter must be variable\n"}),
+      Statement("READARRAY into a constant", READARRAY, "B 1 2 3 4")
+          .record(C_READA, 5, 0, {1, 2, 3, 4})
+          .reports({"ERROR: READARRAY array parameter must be variable\n"}),
+      Statement("READARRAY with a wrong count: the count message alone", READARRAY, "B 1")
+          .refused()
+          .reports({COUNT + "5 Got 2\n"}),
+      Statement("other codes are not tested", READCHECK, "W 1 2 3").record(C_RDCHK + 2, 4, 0, {1, 2, 3}),
   });
 }
 
 TEST(MemoryCommands, MultipleForms) {
-  std::vector<std::string> f256 = numbers(256);
-  f256[0] = "W";
   std::vector<int32_t> w256 = {253};
   for (int k = 2; k <= 256; ++k) w256.push_back(k);
-  std::vector<std::string> f257 = numbers(257);
-  f257[0] = "W";
-  checkcases({
-      {"four fields", process_memv, C_WRTM, 4, {"W", "1", "2", "3"}, {}, 2, true, C_WRTM + 2, 5, 0, {1, 1, 2, 3},
-       "", 0},
-      {"six fields", process_memv, C_RDMC, 4, {"B", "1", "2", "3", "4", "5"}, {}, 2, true, C_RDMC, 7, 0,
-       {3, 1, 2, 3, 4, 5}, "", 0},
-      {"256 fields", process_memv, C_WRTM, 4, f256, {}, 2, true, C_WRTM + 2, 257, 0, w256, "", 0},
-      {"three fields", process_memv, C_WRTM, 4, {"W", "1", "2"}, {}, 2, false, 0, 0, 0, {},
-       ATLEAST + "4 Got 3\n" REPORT, 1},
-      {"257 fields", process_memv, C_WRTM, 4, f257, {}, 2, false, 0, 0, 0, {}, ATLEAST + "4 Got 257\n" REPORT, 1},
-      {"a bad width names its line", process_memv, C_WRTM, 4, {"Z", "1", "2", "3"}, {}, 2, true, C_WRTM, 5, 0,
-       {1, 1, 2, 3}, "ERROR: Incorrect Width Field Line 7\n" REPORT, 1},
+  checkrows({
+      Statement("four fields", WRITEMULT, "W 1 2 3").record(C_WRTM + 2, 5, 0, {1, 1, 2, 3}),
+      Statement("six fields", READMULTCHK, "B 1 2 3 4 5").record(C_RDMC, 7, 0, {3, 1, 2, 3, 4, 5}),
+      Statement("256 fields", WRITEMULT, "W " + numbers(2, 256)).record(C_WRTM + 2, 257, 0, w256),
+      Statement("three fields", WRITEMULT, "W 1 2").refused().reports({ATLEAST + "4 Got 3\n"}),
+      Statement("257 fields", WRITEMULT, "W " + numbers(2, 257)).refused().reports({ATLEAST + "4 Got 257\n"}),
+      Statement("a bad width names its line", WRITEMULT, "Z 1 2 3")
+          .line(7)
+          .record(C_WRTM, 5, 0, {1, 1, 2, 3})
+          .reports({"ERROR: Incorrect Width Field Line 7\n"}),
   });
 }
 
 TEST(MemoryCommands, TableTransfers) {
-  checkcases({
-      {"WRITETABLE", process_memt, C_WRTT, 5, {"W", "0x100", "4", "TAB", "2"}, {}, 2, true, C_WRTT + 2, 5, 0,
-       {0x100, 4, 0, 2}, "", 0},
-      {"READTABLE with a bad width", process_memt, C_READT, 5, {"Q", "1", "2", "TAB", "3"}, {}, 2, true, C_READT,
-       5, 0, {1, 2, 0, 3}, "ERROR: Incorrect Width Field Line 7\n" REPORT, 1},
-      {"four fields", process_memt, C_WRTT, 5, {"W", "1", "2", "TAB"}, {}, 2, false, 0, 0, 0, {},
-       COUNT + "5 Got 4\n" REPORT, 1},
+  checkrows({
+      Statement("WRITETABLE", WRITETABLE, "W 0x100 4 MyTable 2")
+          .record(C_WRTT + 2, 5, 0, {0x100, 4, 0, 2})
+          .fixup(3, "MyTable"),
+      Statement("READTABLE with a bad width", READTABLE, "Q 1 2 TAB 3")
+          .line(7)
+          .record(C_READT, 5, 0, {1, 2, 0, 3})
+          .fixup(3, "TAB")
+          .reports({"ERROR: Incorrect Width Field Line 7\n"}),
+      Statement("four fields", WRITETABLE, "W 1 2 TAB").refused().reports({COUNT + "5 Got 4\n"}),
   });
-  Bench b;
-  b.run(process_memt, C_WRTT, 5, {"W", "1", "2", "MyTable", "3"});
-  EXPECT_EQ(b.last().FIXUP, 3);
-  EXPECT_EQ(b.last().fixupname, "MyTable");
 }
 
 TEST(MemoryCommands, LongTableNamesAreKeptWhole) {
+  std::vector<Statement> rows;
   for (size_t length : {79u, 80u, 1000u}) {
-    SCOPED_TRACE(length);
     const std::string name(length, 'T');
-    Bench b;
-    b.run(process_memt, C_WRTT, 5, {"W", "1", "2", name, "3"});
-    EXPECT_EQ(b.out(), "");
-    EXPECT_EQ(b.c.ERRCNT, 0);
-    EXPECT_EQ(b.last().fixupname, name);
+    rows.push_back(Statement("a name of " + std::to_string(length), WRITETABLE, "W 1 2 " + name + " 3")
+                       .record(C_WRTT + 2, 5, 0, {1, 2, 0, 3})
+                       .fixup(3, name));
   }
+  checkrows(rows);
 }
 
 TEST(MemoryCommands, BitTests) {
-  checkcases({
-      {"bit 1", process_iotest, C_IOTST, 2, {"3", "1"}, {}, 2, true, C_IOTST + 1, 2, 0, {3}, "", 0},
-      {"bit 0 on a variable", process_iotest, C_IOWAIT, 2, {"V", "0"}, {G1}, 2, true, C_IOWAIT, 2, 1, {G1}, "", 0},
-      {"field 2 is read as a constant", process_iotest, C_IOTST, 2, {"3", "1"}, {0, G1}, 2, true, C_IOTST + 1, 2,
-       0, {3}, "", 0},
-      {"bit 2 is kept as read", process_iotest, C_IOTST, 2, {"3", "2"}, {}, 2, true, C_IOTST + 2, 2, 0, {3},
-       "ERROR: Bit value not 0 or 1\n" REPORT, 1},
-      {"one field", process_iotest, C_IOTST, 2, {"3"}, {}, 2, false, 0, 0, 0, {}, COUNT + "2 Got 1\n" REPORT, 1},
+  const int32_t wrapped = static_cast<int32_t>(0x7fffffffu + static_cast<uint32_t>(C_IOTST));
+  checkrows({
+      Statement("bit 1", IOTSTBIT, "3 1").record(C_IOTST + 1, 2, 0, {3}),
+      Statement("bit 0 on a variable", IOWAITBIT, "V 0").var("V", G1).record(C_IOWAIT, 2, 1, {G1}),
+      Statement("field 2 is read as a constant", IOTSTBIT, "3 1").var("1", G1).record(C_IOTST + 1, 2, 0, {3}),
+      Statement("bit 2 is kept as read", IOTSTBIT, "3 2")
+          .record(C_IOTST + 2, 2, 0, {3})
+          .reports({"ERROR: Bit value not 0 or 1\n"}),
+      Statement("a huge bit value wraps instead of overflowing", IOTSTBIT, "3 0x7fffffff")
+          .record(wrapped, 2, 0, {3})
+          .reports({"ERROR: Bit value not 0 or 1\n"}),
+      Statement("one field", IOTSTBIT, "3").refused().reports({COUNT + "2 Got 1\n"}),
   });
-}
-
-TEST(MemoryCommands, HugeBitValueWrapsInsteadOfOverflowing) {
-  Bench b;
-  b.run(process_iotest, C_IOTST, 2, {"3", "0x7fffffff"});
-  EXPECT_EQ(b.last().CMD, static_cast<int32_t>(0x7fffffffu + 60u));
 }
 
 }  // namespace

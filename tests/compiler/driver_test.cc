@@ -7,52 +7,86 @@
 
 namespace {
 
-struct SwitchCase {
+// A command line and the settings it leaves; each setting the row does not
+// name keeps its default.
+struct Switches {
+  explicit Switches(std::vector<const char*> args) : args(std::move(args)) {}
+  Switches& in(const char* name) {
+    filename_in = name;
+    return *this;
+  }
+  Switches& out(const char* name) {
+    filename_out = name;
+    return *this;
+  }
+  Switches& path(const char* name) {
+    includepath = name;
+    return *this;
+  }
+  Switches& debug(int value) {
+    debuglevel = value;
+    return *this;
+  }
+  Switches& symbols(int value) {
+    print_symbols = value;
+    return *this;
+  }
+  Switches& cheader(int value) {
+    print_cheader = value;
+    return *this;
+  }
+  // The line holds an illegal switch: switchs returns 0.
+  Switches& illegal() {
+    result = 0;
+    return *this;
+  }
+
   std::vector<const char*> args;
-  int result;
-  const char* in;
-  const char* out;
-  const char* include;
-  int debug;
-  int symbols;
-  int cheader;
+  int result = 1;
+  const char* filename_in = "test.bfm";
+  const char* filename_out = "test.vec";
+  const char* includepath = ".";
+  int debuglevel = 0;
+  int print_symbols = 0;
+  int print_cheader = 0;
 };
 
 TEST(Switchs, RowsPrefixesAndOrder) {
-  const SwitchCase cases[] = {
-      {{}, 1, "test.bfm", "test.vec", ".", 0, 0, 0},
-      {{"-in", "dir/a.bfm"}, 1, "dir/a.bfm", "dir/a.vec", ".", 0, 0, 0},
-      {{"-inputfile", "a.bfm", "-out", "b.v"}, 1, "a.bfm", "b.v", ".", 0, 0, 0},
-      {{"-out", "b.v", "-in", "a.bfm"}, 1, "a.bfm", "a.vec", ".", 0, 0, 0},
-      {{"-in", "A.BFM"}, 1, "A.BFM", "test.vec", ".", 0, 0, 0},
-      {{"-in", "bfm"}, 1, "bfm", "test.vec", ".", 0, 0, 0},
-      {{"-in", ".bfm"}, 1, ".bfm", ".vec", ".", 0, 0, 0},
-      {{"-in", "-out"}, 1, "-out", "test.vec", ".", 0, 0, 0},
-      {{"-path", "inc", "-pat", "inc2"}, 1, "test.bfm", "test.vec", "inc2", 0, 0, 0},
-      {{"-pa", "inc"}, 0, "test.bfm", "test.vec", ".", 0, 0, 0},
-      {{"-chead", "x.h"}, 1, "test.bfm", "test.vec", ".", 0, 0, 1},
-      {{"-debug", "3", "-con"}, 1, "test.bfm", "test.vec", ".", 1, 0, 0},
-      {{"-debug", "0x3"}, 1, "test.bfm", "test.vec", ".", 3, 0, 0},
-      {{"-conxyz"}, 1, "test.bfm", "test.vec", ".", 1, 0, 0},
-      {{"-sym", "-label"}, 1, "test.bfm", "test.vec", ".", 0, 2, 0},
-      {{"-la", "-symbol"}, 1, "test.bfm", "test.vec", ".", 0, 1, 0},
-      {{"-i", "x"}, 0, "test.bfm", "test.vec", ".", 0, 0, 0},
-      {{"-debug"}, 0, "test.bfm", "test.vec", ".", 0, 0, 0},
+  const Switches cases[] = {
+      Switches({}),
+      Switches({"-in", "dir/a.bfm"}).in("dir/a.bfm").out("dir/a.vec"),
+      Switches({"-inputfile", "a.bfm", "-out", "b.v"}).in("a.bfm").out("b.v"),
+      Switches({"-out", "b.v", "-in", "a.bfm"}).in("a.bfm").out("a.vec"),
+      Switches({"-in", "A.BFM"}).in("A.BFM"),
+      Switches({"-in", "bfm"}).in("bfm"),
+      Switches({"-in", ".bfm"}).in(".bfm").out(".vec"),
+      Switches({"-in", "-out"}).in("-out"),
+      Switches({"-path", "inc", "-pat", "inc2"}).path("inc2"),
+      Switches({"-pa", "inc"}).illegal(),
+      Switches({"-chead", "x.h"}).cheader(1),
+      Switches({"-debug", "3", "-con"}).debug(1),
+      Switches({"-debug", "0x3"}).debug(3),
+      Switches({"-conxyz"}).debug(1),
+      Switches({"-sym", "-label"}).symbols(2),
+      Switches({"-la", "-symbol"}).symbols(1),
+      Switches({"-i", "x"}).illegal(),
+      Switches({"-debug"}).illegal(),
   };
-  for (const SwitchCase& k : cases) {
+  for (const Switches& k : cases) {
     Console console = Console::capturing();
     Compiler c(console);
     std::vector<const char*> argv = {"vorlisk"};
     argv.insert(argv.end(), k.args.begin(), k.args.end());
     std::string label;
     for (const char* a : k.args) label += std::string(a) + " ";
-    EXPECT_EQ(switchs(c, static_cast<int>(argv.size()), argv.data()), k.result) << label;
-    EXPECT_EQ(c.filename_in, k.in) << label;
-    EXPECT_EQ(c.filename_out, k.out) << label;
-    EXPECT_EQ(c.includepath, k.include) << label;
-    EXPECT_EQ(c.debug, k.debug) << label;
-    EXPECT_EQ(c.print_symbols, k.symbols) << label;
-    EXPECT_EQ(c.print_cheader, k.cheader) << label;
+    SCOPED_TRACE(label);
+    EXPECT_EQ(switchs(c, static_cast<int>(argv.size()), argv.data()), k.result);
+    EXPECT_EQ(c.filename_in, k.filename_in);
+    EXPECT_EQ(c.filename_out, k.filename_out);
+    EXPECT_EQ(c.includepath, k.includepath);
+    EXPECT_EQ(c.debug, k.debuglevel);
+    EXPECT_EQ(c.print_symbols, k.print_symbols);
+    EXPECT_EQ(c.print_cheader, k.print_cheader);
   }
 }
 

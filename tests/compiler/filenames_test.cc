@@ -1,7 +1,7 @@
 // The file-name records appended after reading and the line-field split.
 #include <gtest/gtest.h>
 
-#include "backend_fixture.h"
+#include "compiler_fixture.h"
 #include "filenames.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST_F(FilenamesTest, SplitByNumberOfFiles) {
 }
 
 TEST_F(FilenamesTest, LabelAndRecords) {
-  statement({"CONSTANT", "A", "1"}, {}, 12);  // the last statement emitted nothing
+  statement("CONSTANT A 1", 12);  // the last statement emitted nothing
   storefilename(c, "test.bfm");   // 8 characters
   storefilename(c, "inc/a.bfm");  // 9 characters
   insertfilenames(c);

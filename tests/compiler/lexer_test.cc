@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "parameters.h"
-
 namespace {
 
 struct CleanCase {
@@ -134,48 +132,6 @@ TEST(Getfield, KindsAndEndPositions) {
     EXPECT_EQ(field, k.field) << "text [" << k.text << "]";
     EXPECT_EQ(kind, k.kind) << "text [" << k.text << "]";
     EXPECT_EQ(pos, k.endpos) << "text [" << k.text << "]";
-  }
-}
-
-struct SplitCase {
-  const char* statement;
-  std::vector<std::string> fields;
-};
-
-TEST(Fields, StatementsSplitAsCleaned) {
-  const SplitCase cases[] = {
-      {"IF A == 5 ", {"IF", "A", "==", "5"}},
-      {"IF A==5 ", {"IF", "A", "==5"}},
-      {"IF A==B ", {"IF", "A", "==", "B"}},
-      {"SET X A+1 ", {"SET", "X", "A", "+1"}},
-      {"SET X -A ", {"SET", "X", "-", "A"}},
-      {"SET X 2*X ", {"SET", "X", "2", "*", "X"}},
-      {"SET X 2**3 ", {"SET", "X", "2", "**3"}},
-      {"IF A<B ", {"IF", "A<", "B"}},
-      {"IF A<=5 ", {"IF", "A<=5"}},
-      {"X:Y ", {"X", ":Y"}},
-      {"write w ", {"WRITE", "W"}},
-      {"A/B A&B A^B A|B ", {"A/B", "A&B", "A^B", "A|B"}},
-      {"WRITE W 1 2 ; X ", {"WRITE", "W", "1", "2"}},
-      {"WRITE W 1 2; X ", {"WRITE", "W", "1", "2", "X"}},
-      {"A, B ", {"A", "B"}},
-      {"A ,B ", {"A", ",B"}},
-      {"A,,B ", {"A", ",B"}},
-      {"PRINT X\"hello\" ", {"PRINT", "X", "HELLO"}},
-      {"PRINT \"abc\"def ", {"PRINT", "abcDEF"}},
-      {"PRINT \"\" ", {"PRINT", " "}},
-      {"SET X (2+3) ", {"SET", "X", "5"}},
-      {"SET X (0-5) ", {"SET", "X", "-5"}},
-      {"  ; X ", {}},
-  };
-  for (const SplitCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
-    int pos = 0;
-    int count = readparameters(c, k.statement, pos);
-    std::vector<std::string> got(c.params.begin(), c.params.begin() + count);
-    EXPECT_EQ(got, k.fields) << "statement [" << k.statement << "]";
-    EXPECT_EQ(c.ERRCNT, 0) << "statement [" << k.statement << "]";
   }
 }
 

@@ -1,7 +1,7 @@
 // The symbol listing, the internal database listing and DUMP.
 #include <gtest/gtest.h>
 
-#include "backend_fixture.h"
+#include "compiler_fixture.h"
 #include "listings.h"
 #include "symbols.h"
 
@@ -30,26 +30,17 @@ TEST_F(ListingsTest, GlobalValuesByMode) {
 }
 
 TEST_F(ListingsTest, InternalDatabase) {
-  c.commands.resize(3);
-  c.NCMDS = 3;
-  commandrecord& a = c.commands[0];
-  a.SRCLINE = 12;
-  a.cmdtext = text("WRITE W 1 2");
+  commandrecord& a = add(4, 0);
+  source(a, 12, "WRITE W 1 2");
+  setwords(a, {0x000c0204, 1, -2});
   a.IA = 5;
-  a.LEN = 3;
-  a.CMD = 4;
   a.PARA = 2;
-  a.vect = words({0x000c0204, 1, -2});
-  commandrecord& b = c.commands[1];
-  b.SRCLINE = 13;
-  b.cmdtext = text("LABEL L");
+  commandrecord& b = add(128, 0);
+  source(b, 13, "LABEL L");
   b.IA = 8;
-  b.CMD = 128;
-  commandrecord& d = c.commands[2];
+  commandrecord& d = add(152, 0);
+  setwords(d, {0x98});
   d.IA = 1000;
-  d.LEN = 1;
-  d.CMD = 152;
-  d.vect = words({0x98});
   writedebug(c);
   EXPECT_EQ(output(),
             "Internal Database\n"

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "backend_fixture.h"
+#include "compiler_fixture.h"
 #include "output.h"
 #include "symbols.h"
 
@@ -37,21 +37,12 @@ struct OutputTest : CompilerFixture, ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  commandrecord& add(int len) {
-    c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
-    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
-    r.LEN = len;
-    r.vect = c.store.words(static_cast<size_t>(len));
-    return r;
-  }
 };
 
 TEST_F(OutputTest, GoodFile) {
-  commandrecord& a = add(2);
-  a.vect = words({-1, 1});  // ffffffff and 00000001 add nothing to the checksum
-  add(0);
-  commandrecord& b = add(1);
-  b.vect = words({0x98});
+  setwords(add(0, 0), {-1, 1});  // ffffffff and 00000001 add nothing to the checksum
+  add(0, 0);
+  setwords(add(0, 0), {0x98});
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NextGlobalvariables = 3;
@@ -68,7 +59,7 @@ TEST_F(OutputTest, GoodFile) {
 }
 
 TEST_F(OutputTest, ErrorBody) {
-  add(2).vect = words({0, 7});
+  setwords(add(0, 0), {0, 7});
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NVECTS = 7;
@@ -213,7 +204,7 @@ TEST(VectorLine, EightLowerCaseDigitsAndALineEnd) {
 TEST_F(OutputTest, ALargeVectorFileIsWrittenWhole) {
   // Far more words than the writer holds at a time, none alike.
   const int len = 10007;
-  commandrecord& r = add(len);
+  commandrecord& r = add(0, len);
   std::string expected = "00160017\n00000005\n00000000\n00000000\n";
   char line[16];
   std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(5 + len));

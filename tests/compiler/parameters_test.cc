@@ -1,4 +1,5 @@
-// Variable references of fields: locals, globals, $-variables and arrays.
+// The parameter list of a statement: its split into fields, and the
+// variable references of fields: locals, globals, $-variables and arrays.
 #include "parameters.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,48 @@ TEST(References, AFrameAddressOf8192IsReported) {
   EXPECT_EQ(console.text(), "");
   EXPECT_EQ(refof(c, "BIG"), 0x4000);
   EXPECT_EQ(console.text(), "ERROR: Address 8192 of variable BIG does not fit a reference\nLine 0 : \n");
+}
+
+struct SplitCase {
+  const char* statement;
+  std::vector<std::string> fields;
+};
+
+TEST(Fields, StatementsSplitAsCleaned) {
+  const SplitCase cases[] = {
+      {"IF A == 5 ", {"IF", "A", "==", "5"}},
+      {"IF A==5 ", {"IF", "A", "==5"}},
+      {"IF A==B ", {"IF", "A", "==", "B"}},
+      {"SET X A+1 ", {"SET", "X", "A", "+1"}},
+      {"SET X -A ", {"SET", "X", "-", "A"}},
+      {"SET X 2*X ", {"SET", "X", "2", "*", "X"}},
+      {"SET X 2**3 ", {"SET", "X", "2", "**3"}},
+      {"IF A<B ", {"IF", "A<", "B"}},
+      {"IF A<=5 ", {"IF", "A<=5"}},
+      {"X:Y ", {"X", ":Y"}},
+      {"write w ", {"WRITE", "W"}},
+      {"A/B A&B A^B A|B ", {"A/B", "A&B", "A^B", "A|B"}},
+      {"WRITE W 1 2 ; X ", {"WRITE", "W", "1", "2"}},
+      {"WRITE W 1 2; X ", {"WRITE", "W", "1", "2", "X"}},
+      {"A, B ", {"A", "B"}},
+      {"A ,B ", {"A", ",B"}},
+      {"A,,B ", {"A", ",B"}},
+      {"PRINT X\"hello\" ", {"PRINT", "X", "HELLO"}},
+      {"PRINT \"abc\"def ", {"PRINT", "abcDEF"}},
+      {"PRINT \"\" ", {"PRINT", " "}},
+      {"SET X (2+3) ", {"SET", "X", "5"}},
+      {"SET X (0-5) ", {"SET", "X", "-5"}},
+      {"  ; X ", {}},
+  };
+  for (const SplitCase& k : cases) {
+    Console console = Console::capturing();
+    Compiler c(console);
+    int pos = 0;
+    int count = readparameters(c, k.statement, pos);
+    std::vector<std::string> got(c.params.begin(), c.params.begin() + count);
+    EXPECT_EQ(got, k.fields) << "statement [" << k.statement << "]";
+    EXPECT_EQ(c.ERRCNT, 0) << "statement [" << k.statement << "]";
+  }
 }
 
 TEST(Fields, ManyAndLongFieldsAreReadWhole) {

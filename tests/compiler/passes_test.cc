@@ -1,7 +1,7 @@
 // enumerate, assign and checking on hand-built records.
 #include <gtest/gtest.h>
 
-#include "backend_fixture.h"
+#include "compiler_fixture.h"
 #include "passes.h"
 #include "symbols.h"
 
@@ -11,19 +11,6 @@ struct PassesTest : CompilerFixture, ::testing::Test {
   PassesTest() {
     c.filemult = 0;
     c.maxlineno = 65536;
-  }
-  // Appends a record the way a handler leaves it.
-  commandrecord& add(int cmd, int len, const std::string& label = "", int line = 1,
-                     const std::string& text = "") {
-    c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
-    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
-    r.CMD = cmd;
-    r.LEN = len;
-    r.vect = c.store.words(static_cast<size_t>(len));
-    r.labelname = c.store.text(label);
-    r.SRCLINE = line;
-    r.cmdtext = c.store.text(text);
-    return r;
   }
   void passes() {
     enumerate(c);
@@ -58,8 +45,7 @@ TEST_F(PassesTest, DebugLines) {
   c.debug = 2;
   add(C_LABEL, 0, "L");
   commandrecord& r = add(C_JMP, 2);
-  r.FIXUP = 1;
-  r.fixupname = text("L");
+  fixup(r, 1, "L");
   passes();
   EXPECT_EQ(output(),
             "  Enumerating\n"
@@ -72,40 +58,76 @@ TEST_F(PassesTest, DebugLines) {
             "   Checking Complete\n");
 }
 
+// Word 0 of one record: its inputs, each set by name, and the word.
+struct WordZero {
+  int cmdcode = 0;
+  int parabits = 0;
+  int srcfile = 0;
+  int srcline = 0;
+  int filemult = 0;
+  int maxlineno = 65536;
+  uint32_t expected = 0;
+
+  WordZero& cmd(int value) {
+    cmdcode = value;
+    return *this;
+  }
+  WordZero& para(int value) {
+    parabits = value;
+    return *this;
+  }
+  WordZero& file(int value) {
+    srcfile = value;
+    return *this;
+  }
+  WordZero& line(int value) {
+    srcline = value;
+    return *this;
+  }
+  // The split of the line field, as insertfilenames leaves it.
+  WordZero& split(int mult, int maxline) {
+    filemult = mult;
+    maxlineno = maxline;
+    return *this;
+  }
+  WordZero& is(uint32_t word) {
+    expected = word;
+    return *this;
+  }
+};
+
 TEST_F(PassesTest, CommandWord) {
-  struct Row {
-    int file, line, filemult, maxlineno, cmd, para;
-    uint32_t word;
-  } rows[] = {
-      {0, 10, 0, 65536, 4, 3, 0x000a0304},
-      {0, 65535, 0, 65536, 4, 0, 0xffff0004},
-      {0, 65536, 0, 65536, 4, 0, 0x00000004},  // the line is dropped, not cut
-      {0, 70000, 0, 65536, 4, 0, 0x00000004},
-      {1, 20, 32768, 32768, 8, 0, 0x80140008},
-      {2, 20, 32768, 32768, 8, 0, 0x00140008},  // 65536 falls off the field
-      {1, 32768, 32768, 32768, 8, 0, 0x80000008},
-      {3, 5, 16384, 16384, 150, 0x81, 0xc0058196},
+  const WordZero rows[] = {
+      WordZero().cmd(4).para(3).line(10).is(0x000a0304),
+      WordZero().cmd(4).line(65535).is(0xffff0004),
+      WordZero().cmd(4).line(65536).is(0x00000004),  // the line is dropped, not cut
+      WordZero().cmd(4).line(70000).is(0x00000004),
+      WordZero().cmd(8).split(32768, 32768).file(1).line(20).is(0x80140008),
+      WordZero().cmd(8).split(32768, 32768).file(2).line(20).is(0x00140008),  // 65536 falls off the field
+      WordZero().cmd(8).split(32768, 32768).file(1).line(32768).is(0x80000008),
+      WordZero().cmd(150).para(0x81).split(16384, 16384).file(3).line(5).is(0xc0058196),
   };
-  for (const Row& row : rows) {
+  for (const WordZero& row : rows) {
     c.NCMDS = 0;
-    commandrecord& r = add(row.cmd, 1, "", row.line);
-    r.SRCFILE = row.file;
-    r.PARA = row.para;
+    commandrecord& r = add(row.cmdcode, 1);
+    r.SRCLINE = row.srcline;
+    r.SRCFILE = row.srcfile;
+    r.PARA = row.parabits;
     c.filemult = row.filemult;
     c.maxlineno = row.maxlineno;
     assign(c);
-    EXPECT_EQ(word(0, 0), row.word) << "file " << row.file << " line " << row.line;
+    EXPECT_EQ(word(0, 0), row.expected) << "file " << row.srcfile << " line " << row.srcline;
   }
 }
 
 TEST_F(PassesTest, FixupsAndTheirReports) {
   add(C_LABEL, 0, "__label_P_L");
-  commandrecord& jump = add(C_JMP, 2, "", 3, "JUMP L");
-  jump.FIXUP = 1;
-  jump.fixupname = text("__label_P_L");
-  commandrecord& lost = add(C_JMP, 2, "", 4, "JUMP M");
-  lost.FIXUP = 1;
-  lost.fixupname = text("__label_P_M");
+  commandrecord& jump = add(C_JMP, 2);
+  source(jump, 3, "JUMP L");
+  fixup(jump, 1, "__label_P_L");
+  commandrecord& lost = add(C_JMP, 2);
+  source(lost, 4, "JUMP M");
+  fixup(lost, 1, "__label_P_M");
   lost.vect[1] = 99;  // what its handler left there
   enumerate(c);
   c.ipline = "last statement";
@@ -125,29 +147,31 @@ TEST_F(PassesTest, FixupsAndTheirReports) {
 TEST_F(PassesTest, FixupFindsAScriptConstantToo) {
   setglobalconstant(c, "BASE", 0x1000);
   commandrecord& r = add(C_WRTT, 6);
-  r.FIXUP = 3;
-  r.fixupname = text("BASE");
+  fixup(r, 3, "BASE");
   passes();
   EXPECT_EQ(word(0, 3), 0x1000u);
 }
 
 TEST_F(PassesTest, CallParameterCounts) {
-  commandrecord& p = add(C_PROC, 0, "__call_P", 1, "PROCEDURE P A B");
+  commandrecord& p = add(C_PROC, 0, "__call_P");
+  source(p, 1, "PROCEDURE P A B");
   p.NPARAMS = 3;
   add(C_RET, 2);
-  add(C_PROC, 0, "__call_MAIN", 5, "PROCEDURE MAIN").NPARAMS = 1;
-  commandrecord& good = add(C_CALLP, 5, "", 6, "CALL P 1 2");
+  commandrecord& main = add(C_PROC, 0, "__call_MAIN");
+  source(main, 5, "PROCEDURE MAIN");
+  main.NPARAMS = 1;
+  commandrecord& good = add(C_CALLP, 5);
+  source(good, 6, "CALL P 1 2");
   good.NPARAMS = 3;
-  good.FIXUP = 1;
-  good.fixupname = text("__call_P");
-  commandrecord& bad = add(C_CALL, 2, "", 7, "CALL P");
+  fixup(good, 1, "__call_P");
+  commandrecord& bad = add(C_CALL, 2);
+  source(bad, 7, "CALL P");
   bad.NPARAMS = 1;
-  bad.FIXUP = 1;
-  bad.fixupname = text("__call_P");
-  commandrecord& missing = add(C_CALL, 2, "", 8, "CALL Q");
+  fixup(bad, 1, "__call_P");
+  commandrecord& missing = add(C_CALL, 2);
+  source(missing, 8, "CALL Q");
   missing.NPARAMS = 1;
-  missing.FIXUP = 1;
-  missing.fixupname = text("__call_Q");
+  fixup(missing, 1, "__call_Q");
   add(C_RET, 2);
   passes();
   EXPECT_EQ(output(),
@@ -169,12 +193,14 @@ TEST_F(PassesTest, CallParameterCounts) {
 TEST_F(PassesTest, CallComparesTheFirstRecordAtTheTarget) {
   // A label record right before the procedure shares its address and is the
   // one compared (count 0).
-  add(C_LABEL, 0, "__label_X_L", 1, "LABEL L");
-  add(C_PROC, 0, "__call_P", 2, "PROCEDURE P").NPARAMS = 1;
-  commandrecord& call = add(C_CALL, 2, "", 3, "CALL P");
+  source(add(C_LABEL, 0, "__label_X_L"), 1, "LABEL L");
+  commandrecord& p = add(C_PROC, 0, "__call_P");
+  source(p, 2, "PROCEDURE P");
+  p.NPARAMS = 1;
+  commandrecord& call = add(C_CALL, 2);
+  source(call, 3, "CALL P");
   call.NPARAMS = 1;
-  call.FIXUP = 1;
-  call.fixupname = text("__call_P");
+  fixup(call, 1, "__call_P");
   passes();
   EXPECT_NE(output().find("ERROR: Call parameters 1 do not match procedures 0 \n"
                           "Line 3 : CALL P\nLine 1 : LABEL L\n"),

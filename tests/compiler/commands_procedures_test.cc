@@ -1,19 +1,24 @@
 // PROCEDURE, RETURN, CALL, LABEL and JUMP: records, st and the reports.
-#include <gtest/gtest.h>
-
-#include "backend_fixture.h"
-#include "handlers.h"
+#include "compiler_fixture.h"
 #include "symbols.h"
 
 namespace {
 
+const Keyword PROCEDURE{"PROCEDURE", process_procedure, C_PROC, 9};
+const Keyword RETURN{"RETURN", process_return, C_RET, 0};
+const Keyword CALL{"CALL", process_call, C_CALL, 1};
+const Keyword LABEL{"LABEL", process_label, C_LABEL, 1};
+const Keyword JUMP{"JUMP", process_jump, C_JMP, 1};
+const Keyword JUMPZ{"JUMPZ", process_jump, C_JMPZ, 2};
+const Keyword JUMPNZ{"JUMPNZ", process_jump, C_JMPNZ, 2};
+
 struct ProceduresTest : CompilerFixture, ::testing::Test {};
 
 TEST_F(ProceduresTest, MainAndReturn) {
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "MAIN"}));
+  run(PROCEDURE, "MAIN");
   EXPECT_EQ(c.st, 1);
   EXPECT_EQ(c.procname, "MAIN");
-  process_return(c, C_RET, 0, statement({"RETURN"}));
+  run(RETURN);
   EXPECT_EQ(c.st, 0);
   ASSERT_EQ(c.NCMDS, 2);
   EXPECT_EQ(record(0).CMD, C_PROC);
@@ -28,12 +33,13 @@ TEST_F(ProceduresTest, MainAndReturn) {
 }
 
 TEST_F(ProceduresTest, ParametersAndReturnValue) {
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "P", "A", "B"}));
+  run(PROCEDURE, "P A B");
   ASSERT_EQ(c.localvariables.count, 2);
   EXPECT_EQ(c.localvariables.entries[1].symvalue, 2);  // A
   EXPECT_EQ(c.localvariables.entries[2].symvalue, 1);  // B
   EXPECT_EQ(record(0).NPARAMS, 3);
-  process_return(c, C_RET, 0, statement({"RETURN", "A"}, {0, E_STACK + 2}));
+  variables = {{"A", E_STACK + 2}};
+  run(RETURN, "A");
   const commandrecord& r = record(1);
   EXPECT_EQ(r.CMD, C_RETV);
   EXPECT_EQ(r.LEN, 3);
@@ -47,22 +53,22 @@ TEST_F(ProceduresTest, ParametersAndReturnValue) {
 
 TEST_F(ProceduresTest, ReturnWithTwoFieldsIgnoresThem) {
   c.st = 2;
-  process_return(c, C_RET, 0, statement({"RETURN", "1", "2"}));
+  run(RETURN, "1 2");
   EXPECT_EQ(record(0).CMD, C_RET);
   EXPECT_EQ(record(0).LEN, 2);
   EXPECT_EQ(word(0, 2), 0u);
 }
 
 TEST_F(ProceduresTest, ReturnWithThreeFieldsKeepsTheProcedureOpen) {
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "P", "A"}));
-  process_return(c, C_RET, 0, statement({"RETURN", "1", "2", "3"}, {}, 7));
+  run(PROCEDURE, "P A");
+  run(RETURN, "1 2 3", 7);
   EXPECT_EQ(output(),
             "ERROR: Unexpected number of parameters Expected 0 Got 3\n"
             "Line 7 : RETURN 1 2 3\n");
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(c.st, 2);
   EXPECT_EQ(c.localvariables.count, 1);
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "Q"}, {}, 8));
+  run(PROCEDURE, "Q", 8);
   EXPECT_EQ(output(),
             "ERROR: Command not allowed inside a procedure\n"
             "Line 8 : PROCEDURE Q\n");
@@ -74,7 +80,7 @@ TEST_F(ProceduresTest, ReturnReportsEveryOpenBlockAndLeavesTheStacks) {
   c.Nloopid = 1;
   c.Nifid = 2;
   c.Ncaseid = 1;
-  process_return(c, C_RET, 0, statement({"RETURN"}, {}, 4));
+  run(RETURN, "", 4);
   EXPECT_EQ(output(),
             "ERROR: Mismatching number of loop/endloops\nLine 4 : RETURN\n"
             "ERROR: Mismatching number of if/endifs\nLine 4 : RETURN\n"
@@ -87,7 +93,7 @@ TEST_F(ProceduresTest, ReturnReportsEveryOpenBlockAndLeavesTheStacks) {
 }
 
 TEST_F(ProceduresTest, ReturnOutsideAProcedureStillMakesItsRecord) {
-  process_return(c, C_RET, 0, statement({"RETURN"}));
+  run(RETURN);
   EXPECT_EQ(output(), "ERROR: Command not allowed outside a procedure\nLine 1 : RETURN\n");
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(c.st, 0);
@@ -95,17 +101,15 @@ TEST_F(ProceduresTest, ReturnOutsideAProcedureStillMakesItsRecord) {
 
 TEST_F(ProceduresTest, ProcedureFieldCounts) {
   // Name and seven parameters pass; eight parameters, or no name, do not.
-  process_procedure(c, C_PROC, 9,
-                    statement({"PROCEDURE", "P", "A", "B", "C", "D", "E", "F", "G"}));
+  run(PROCEDURE, "P A B C D E F G");
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(record(0).NPARAMS, 8);
   c.st = 0;
-  process_procedure(c, C_PROC, 9,
-                    statement({"PROCEDURE", "Q", "A", "B", "C", "D", "E", "F", "G", "H"}));
+  run(PROCEDURE, "Q A B C D E F G H");
   EXPECT_EQ(c.st, 1);
   EXPECT_EQ(c.procname, "P");
   c.st = 0;
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE"}));
+  run(PROCEDURE);
   EXPECT_EQ(c.st, 1);
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(output(),
@@ -117,14 +121,15 @@ TEST_F(ProceduresTest, ProcedureFieldCounts) {
 
 TEST_F(ProceduresTest, CallForms) {
   c.st = 2;
-  process_call(c, C_CALL, 1, statement({"CALL", "MAIN"}));
+  run(CALL, "MAIN");
   EXPECT_EQ(record(0).CMD, C_CALL);
   EXPECT_EQ(record(0).LEN, 2);
   EXPECT_EQ(record(0).NPARAMS, 1);
   EXPECT_EQ(record(0).FIXUP, 1);
   EXPECT_EQ(record(0).fixupname, "__call_MAIN");
 
-  process_call(c, C_CALL, 1, statement({"CALL", "P", "5", "X"}, {0, 0, 0, E_ADDR + 3}));
+  variables = {{"X", E_ADDR + 3}};
+  run(CALL, "P 5 X");
   const commandrecord& r = record(1);
   EXPECT_EQ(r.CMD, C_CALLP);
   EXPECT_EQ(r.LEN, 5);
@@ -139,14 +144,12 @@ TEST_F(ProceduresTest, CallForms) {
 
 TEST_F(ProceduresTest, CallCountsAndTheWordNineLimit) {
   c.st = 2;
-  process_call(c, C_CALL, 1, statement({"CALL"}));
-  EXPECT_EQ(output(),
-            "ERROR: Unexpected number of parameters - Expected> 1 Got 0\nLine 1 : CALL\n");
+  run(CALL);
+  EXPECT_EQ(output(), "ERROR: Unexpected number of parameters - Expected> 1 Got 0\nLine 1 : CALL\n");
   EXPECT_EQ(c.NCMDS, 0);
   // The seventh argument lands in word 9, which cannot hold a reference.
-  process_call(c, C_CALL, 1,
-               statement({"CALL", "P", "1", "2", "3", "4", "5", "6", "V"},
-                         {0, 0, 0, 0, 0, 0, 0, 0, E_ADDR}));
+  variables = {{"V", E_ADDR}};
+  run(CALL, "P 1 2 3 4 5 6 V");
   EXPECT_EQ(output(),
             "ERROR: Only first 8 parameters can refer to a variable "
             "Line 1 : CALL P 1 2 3 4 5 6 V\n");
@@ -156,21 +159,22 @@ TEST_F(ProceduresTest, CallCountsAndTheWordNineLimit) {
 }
 
 TEST_F(ProceduresTest, CallOutsideAProcedure) {
-  process_call(c, C_CALL, 1, statement({"CALL", "P"}));
+  run(CALL, "P");
   EXPECT_EQ(output(), "ERROR: Command not allowed outside a procedure\nLine 1 : CALL P\n");
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(c.st, 2);
 }
 
 TEST_F(ProceduresTest, LabelsBelongToTheirProcedure) {
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "A"}));
-  process_label(c, C_LABEL, 1, statement({"LABEL", "L"}));
+  run(PROCEDURE, "A");
+  run(LABEL, "L");
   EXPECT_EQ(c.st, 1);  // LABEL leaves INT possible
-  process_return(c, C_RET, 0, statement({"RETURN"}));
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", "B"}));
-  process_label(c, C_LABEL, 1, statement({"LABEL", "L"}));
-  process_jump(c, C_JMP, 1, statement({"JUMP", "L"}));
-  process_jump(c, C_JMPNZ, 2, statement({"JUMPNZ", "L", "X"}, {0, 0, E_STACK + 1}));
+  run(RETURN);
+  run(PROCEDURE, "B");
+  run(LABEL, "L");
+  run(JUMP, "L");
+  variables = {{"X", E_STACK + 1}};
+  run(JUMPNZ, "L X");
   EXPECT_EQ(record(1).labelname, "__label_A_L");
   EXPECT_EQ(record(1).CMD, C_LABEL);
   EXPECT_EQ(record(1).LEN, 0);
@@ -187,12 +191,12 @@ TEST_F(ProceduresTest, LabelsBelongToTheirProcedure) {
 }
 
 TEST_F(ProceduresTest, LabelAndJumpCountsAndPlace) {
-  process_label(c, C_LABEL, 1, statement({"LABEL", "L"}, {}, 3));
+  run(LABEL, "L", 3);
   EXPECT_EQ(c.st, 0);
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(record(0).labelname, "__label__L");
-  process_label(c, C_LABEL, 1, statement({"LABEL", "L", "M"}, {}, 4));
-  process_jump(c, C_JMPZ, 2, statement({"JUMPZ", "L"}, {}, 5));
+  run(LABEL, "L M", 4);
+  run(JUMPZ, "L", 5);
   EXPECT_EQ(c.NCMDS, 1);
   EXPECT_EQ(output(),
             "ERROR: Command not allowed outside a procedure\nLine 3 : LABEL L\n"
@@ -204,16 +208,16 @@ TEST_F(ProceduresTest, LabelAndJumpCountsAndPlace) {
 
 TEST_F(ProceduresTest, LongNamesAreKeptWhole) {
   const std::string name(100, 'N');
-  process_procedure(c, C_PROC, 9, statement({"PROCEDURE", name}));
+  run(PROCEDURE, name);
   EXPECT_EQ(record(0).labelname, "__call_" + name);
   EXPECT_EQ(c.procname, name);
   c.st = 2;
-  process_call(c, C_CALL, 1, statement({"CALL", name}));
+  run(CALL, name);
   EXPECT_EQ(record(1).fixupname, "__call_" + name);
   const std::string label(90, 'L');
-  process_label(c, C_LABEL, 1, statement({"LABEL", label}));
+  run(LABEL, label);
   EXPECT_EQ(record(2).labelname, "__label_" + name + "_" + label);
-  process_jump(c, C_JMP, 1, statement({"JUMP", label}));
+  run(JUMP, label);
   EXPECT_EQ(record(3).fixupname, "__label_" + name + "_" + label);
   EXPECT_EQ(output(), "");
   EXPECT_EQ(c.ERRCNT, 0);

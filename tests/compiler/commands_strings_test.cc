@@ -1,0 +1,108 @@
+// PRINT string packing, the % check, and TABLE records.
+#include "compiler_fixture.h"
+
+namespace {
+
+const Keyword PRINT{"PRINT", process_string, C_PRINT, 1};
+const Keyword HEADER{"HEADER", process_string, C_HEAD, 1};
+const Keyword LOGFILE{"LOGFILE", process_string, C_LOGF, 1};
+const Keyword TABLE{"TABLE", process_table, C_TABLE, 2};
+
+TEST(Strings, Packing) {
+  // Word 1: the length in the high half, the parameter count in the low;
+  // then the parameters; then the characters, four to a word.
+  const std::string MISMATCH = "WARNING: No of % signs does not match supplied parameters\n";
+  checkrows({
+      Statement("four characters", PRINT, "abcd").record(C_PRINT, 3, 0, {0x00040000, 0x61626364}),
+      Statement("five characters", PRINT, "abcde")
+          .record(C_PRINT, 4, 0, {0x00050000, 0x61626364, 0x65000000}),
+      Statement("empty string", PRINT, "\"\"").record(C_PRINT, 3, 0, {0x00000000, 0x00000000}),
+      Statement("one conversion", PRINT, "\"Value %d\" 7")
+          .record(C_PRINT, 5, 0, {0x00080001, 7, 0x56616c75, 0x65202564}),
+      Statement("doubled percent", PRINT, "a%%b").record(C_PRINT, 3, 0, {0x00040000, 0x61252562}),
+      Statement("two conversions, one parameter", PRINT, "%d%d 1")
+          .record(C_PRINT, 4, 0, {0x00040001, 1, 0x25642564})
+          .reports({MISMATCH}),
+      Statement("conversion, no parameter", PRINT, "%x")
+          .record(C_PRINT, 3, 0, {0x00020000, 0x25780000})
+          .reports({MISMATCH}),
+      Statement("three percent signs", PRINT, "%%%")
+          .record(C_PRINT, 3, 0, {0x00030000, 0x25252500})
+          .reports({MISMATCH}),
+      Statement("high byte", PRINT, "a\x80" + std::string("b"))
+          .record(C_PRINT, 3, 0, {0x00030000, 0x61806200}),
+  });
+}
+
+struct StringsTest : CompilerFixture, ::testing::Test {};
+
+TEST_F(StringsTest, VariableParameterSetsItsMaskBit) {
+  variables = {{"X", E_ADDR + 4}};
+  run(HEADER, "%d X");
+  EXPECT_EQ(word(0, 2), static_cast<uint32_t>(E_ADDR + 4));
+  EXPECT_EQ(record(0).PARA, 2);
+  EXPECT_EQ(record(0).CMD, C_HEAD);
+}
+
+TEST_F(StringsTest, LengthLimit) {
+  run(LOGFILE, std::string(255, 'x'));
+  EXPECT_EQ(record(0).LEN, 2 + 64);
+  EXPECT_EQ(word(0, 1), 255u << 16);
+  EXPECT_EQ(word(0, 65), 0x78787800u);
+  EXPECT_EQ(c.ERRCNT, 0);
+  // Beyond the limit: one error, and the record keeps the first 255.
+  run(LOGFILE, std::string(300, 'x'), 2);
+  EXPECT_EQ(c.ERRCNT, 1);
+  EXPECT_EQ(c.NCMDS, 2);
+  EXPECT_EQ(record(1).LEN, 2 + 64);
+  EXPECT_EQ(output(), "ERROR: String too long\nLine 2 : LOGFILE " + std::string(300, 'x') + "\n");
+}
+
+TEST_F(StringsTest, NoFieldIsACountError) {
+  run(PRINT);
+  EXPECT_EQ(output(), "ERROR: Unexpected number of parameters Expected 1 Got 0\nLine 1 : PRINT\n");
+  EXPECT_EQ(c.NCMDS, 0);
+}
+
+TEST_F(StringsTest, StringsKeepTheProcedureState) {
+  for (int st : {0, 1, 2}) {
+    c.st = st;
+    run(PRINT, "hi");
+    run(TABLE, "T 1");
+    EXPECT_EQ(c.st, st);
+  }
+  EXPECT_EQ(c.ERRCNT, 0);
+}
+
+TEST_F(StringsTest, Table) {
+  variables = {{"V", E_ADDR}};
+  run(TABLE, "TAB 1 0x20 V");
+  const commandrecord& r = record(0);
+  EXPECT_EQ(r.CMD, C_TABLE);
+  EXPECT_EQ(r.LEN, 5);
+  EXPECT_EQ(r.labelname, "TAB");
+  EXPECT_EQ(word(0, 1), 3u);
+  EXPECT_EQ(word(0, 2), 1u);
+  EXPECT_EQ(word(0, 3), 0x20u);
+  EXPECT_EQ(word(0, 4), static_cast<uint32_t>(E_ADDR));
+  EXPECT_EQ(r.PARA, 1 << 3);
+}
+
+TEST_F(StringsTest, TableFieldCounts) {
+  run(TABLE, "T");
+  EXPECT_EQ(output(), "ERROR: Unexpected number of parameters - Expected> 2 Got 1\nLine 1 : TABLE T\n");
+  EXPECT_EQ(c.NCMDS, 0);
+  EXPECT_TRUE(c.commands.empty());
+
+  std::string ones;
+  for (int i = 0; i < 255; ++i) ones += " 1";
+  run(TABLE, "T" + ones);
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(record(0).LEN, 257);
+  EXPECT_EQ(word(0, 1), 255u);
+  run(TABLE, "T" + ones + " 1");
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.ERRCNT, 2);
+}
+
+}  // namespace
