@@ -7,7 +7,7 @@
 namespace {
 
 // Adds an entry at the end of the table; 0 when the table is full (reported).
-int add(Compiler& c, symboltable& table, const std::string& name) {
+int add(Compiler& c, SymbolTable& table, const std::string& name) {
   if (table.count >= MAXSYMBOLS) {
     c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS, name.c_str());
     disperror(c);
@@ -23,7 +23,7 @@ int add(Compiler& c, symboltable& table, const std::string& name) {
   return k;
 }
 
-int32_t get(Compiler& c, const symboltable& table, const std::string& name, const char* message) {
+int32_t get(Compiler& c, const SymbolTable& table, const std::string& name, const char* message) {
   int k = findin(table, name);
   if (k > 0) return table.entries[static_cast<size_t>(k)].symvalue;
   c.out.printf(message, name.c_str());
@@ -33,7 +33,7 @@ int32_t get(Compiler& c, const symboltable& table, const std::string& name, cons
 
 }  // namespace
 
-int findentry(const symboltable& table, const std::string& name) {
+int findentry(const SymbolTable& table, const std::string& name) {
   auto it = table.index.find(name);
   return it == table.index.end() ? 0 : it->second;
 }
@@ -120,7 +120,7 @@ int32_t getglobalconstant(Compiler& c, const std::string& name) {
   return get(c, c.globalconstants, name, "ERROR UNDEFINED global %s\n");
 }
 
-void cleartable(symboltable& table) {
+void cleartable(SymbolTable& table) {
   table.count = 0;
   table.index.clear();
   table.namebits = 0;

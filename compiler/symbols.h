@@ -14,11 +14,11 @@ inline uint64_t namebit(const std::string& name) {
 }
 
 // The first entry named name in table, through its index; 0 when none.
-int findentry(const symboltable& table, const std::string& name);
+int findentry(const SymbolTable& table, const std::string& name);
 
 // The same, passing at once over a name whose bit is clear: the lookups
 // below are made for every field of every statement.
-inline int findin(const symboltable& table, const std::string& name) {
+inline int findin(const SymbolTable& table, const std::string& name) {
   return (table.namebits & namebit(name)) == 0 ? 0 : findentry(table, name);
 }
 
@@ -43,9 +43,8 @@ int32_t getvariable(Compiler& c, const std::string& name);
 int32_t getconstant(Compiler& c, const std::string& name);
 int32_t getglobalconstant(Compiler& c, const std::string& name);
 // Empties a table (RETURN does this to the local tables). Its entries stay
-// for the next definitions to reuse; the room of its index's nodes stays
-// unused in the record store.
-void cleartable(symboltable& table);
+// for the next definitions to reuse.
+void cleartable(SymbolTable& table);
 
 // True for the names the program forms for procedure entries ("__call_")
 // and LABEL targets ("__label_"), which the label listing and the C header

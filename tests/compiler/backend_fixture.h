@@ -36,9 +36,9 @@ struct CompilerFixture {
 
   // A text and words in the compiler's record store, for a hand-built
   // record.
-  recordtext text(const std::string& t) { return c.store.text(t); }
-  recordwords words(std::initializer_list<int32_t> list) {
-    recordwords w = c.store.words(list.size());
+  RecordText text(const std::string& t) { return c.store.text(t); }
+  RecordWords words(std::initializer_list<int32_t> list) {
+    RecordWords w = c.store.words(list.size());
     size_t k = 0;
     for (int32_t word : list) w[k++] = word;
     return w;
