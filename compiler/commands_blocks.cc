@@ -75,7 +75,7 @@ void process_loop(Compiler& c, int code, int expected, int n) {
   ++c.Nloopid;
 
   commandrecord r = startrecord(c, code, 5);
-  r.labelname = c.store.text(label);
+  set_label(c, r, label);
   set_para(c, r, 1, 1);
   if (n == 4) {
     set_para(c, r, 2, 2);
@@ -103,8 +103,7 @@ void process_endloop(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Nloopid, loopmismatch)) return;
   --c.Nloopid;
   commandrecord r = startrecord(c, code, 2);
-  r.FIXUP = 1;
-  r.fixupname = c.store.text(c.loopid[static_cast<size_t>(c.Nloopid)].looplabel);
+  set_fixup(c, r, 1, c.loopid[static_cast<size_t>(c.Nloopid)].looplabel);
   commitrecord(c, std::move(r));
 }
 
@@ -126,9 +125,8 @@ void process_if(Compiler& c, int code, int, int n) {
   ++c.Nifid;
 
   commandrecord r = startrecord(c, code, 5);
-  r.FIXUP = 1;
-  r.labelname = c.store.text(e.iflabel);
-  r.fixupname = c.store.text(e.elselabel);
+  set_label(c, r, e.iflabel);
+  set_fixup(c, r, 1, e.elselabel);
   set_para(c, r, 2, 1);
   if (n == 1) {
     // IF c tests c != 0.
@@ -146,9 +144,8 @@ void process_elseif(Compiler& c, int code, int expected, int n) {
   ifentry& e = c.ifid[static_cast<size_t>(c.Nifid - 1)];
   e.elseseen = 1;
   commandrecord r = startrecord(c, code, 2);
-  r.FIXUP = 1;
-  r.labelname = c.store.text(e.elselabel);
-  r.fixupname = c.store.text(e.endlabel);
+  set_label(c, r, e.elselabel);
+  set_fixup(c, r, 1, e.endlabel);
   commitrecord(c, std::move(r));
 }
 
@@ -157,12 +154,9 @@ void process_endif(Compiler& c, int code, int expected, int n) {
   --c.Nifid;
   const ifentry& e = c.ifid[static_cast<size_t>(c.Nifid)];
   commandrecord r = startrecord(c, code, 2);
-  r.labelname = c.store.text(e.elseseen == 1 ? e.endlabel : e.elselabel);
+  set_label(c, r, e.elseseen == 1 ? e.endlabel : e.elselabel);
   // ENDWHILE jumps back to its WHILE; ENDIF falls through.
-  if (code == C_ENDWHILE) {
-    r.FIXUP = 1;
-    r.fixupname = c.store.text(e.iflabel);
-  }
+  if (code == C_ENDWHILE) set_fixup(c, r, 1, e.iflabel);
   commitrecord(c, std::move(r));
 }
 
@@ -205,9 +199,8 @@ void process_when(Compiler& c, int code, int expected, int n) {
   ++e.whencount;
 
   commandrecord r = startrecord(c, code, 4);
-  r.FIXUP = 3;
-  r.labelname = c.store.text(label);
-  r.fixupname = c.store.text(caselabel(e.caseno, e.whencount));
+  set_label(c, r, label);
+  set_fixup(c, r, 3, caselabel(e.caseno, e.whencount));
   if (code == C_WHEN) {
     set_para(c, r, 1, 1);
     set_paraI(r, 2, e.casevar);
@@ -220,7 +213,7 @@ void process_endcase(Compiler& c, int code, int expected, int n) {
   if (!canclose(c, expected, n, c.Ncaseid, casemismatch)) return;
   const caseentry& e = c.caseid[static_cast<size_t>(c.Ncaseid)];
   commandrecord r = startrecord(c, code, 1);
-  r.labelname = c.store.text(caselabel(e.caseno, e.whencount));
+  set_label(c, r, caselabel(e.caseno, e.whencount));
   --c.Ncaseid;
   commitrecord(c, std::move(r));
 }

@@ -92,8 +92,7 @@ void process_memt(Compiler& c, int code, int expected, int n) {
   set_para(c, r, 4, 5);
   // Word 3 is the address of the data table that field 4 names; the
   // resolution pass fills it in once every table has its address.
-  r.FIXUP = 3;
-  r.fixupname = c.store.text(field(c, 4));
+  set_fixup(c, r, 3, field(c, 4));
   commitrecord(c, std::move(r));
 }
 

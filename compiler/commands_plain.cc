@@ -23,9 +23,7 @@ void process_basecmd(Compiler& c, int code, int expected, int n) {
   if (n != expected) {
     counterror(c, expected, n);
   } else {
-    commandrecord r = startrecord(c, code, n + 1);
-    for (int k = 1; k <= n; ++k) set_para(c, r, k, k);
-    commitrecord(c, std::move(r));
+    commitrecord(c, fixedwords(c, code, expected, n));
   }
   // These two read registers into a variable, so the field that receives
   // the value must name one; tested whether or not a record was made.

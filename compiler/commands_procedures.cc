@@ -36,7 +36,7 @@ void process_procedure(Compiler& c, int code, int expected, int n) {
   }
   commandrecord r = startrecord(c, code, 0);
   r.NPARAMS = n;
-  r.labelname = c.store.text(calllabel(field(c, 1)));
+  set_label(c, r, calllabel(field(c, 1)));
   commitrecord(c, std::move(r));
   for (int k = 2; k <= n; ++k) createvariable(c, field(c, k), 1);
   c.procname = field(c, 1);
@@ -84,8 +84,7 @@ void process_call(Compiler& c, int code, int expected, int n) {
   // A call with arguments carries their count and the arguments behind the
   // procedure's address.
   commandrecord r = n == 1 ? startrecord(c, code, 2) : startrecord(c, code + 1, n + 2);
-  r.FIXUP = 1;
-  r.fixupname = c.store.text(calllabel(field(c, 1)));
+  set_fixup(c, r, 1, calllabel(field(c, 1)));
   r.NPARAMS = n;
   if (n > 1) {
     set_paraI(r, 2, n - 1);
@@ -106,7 +105,7 @@ void process_label(Compiler& c, int code, int expected, int n) {
     return;
   }
   commandrecord r = startrecord(c, code, 0);
-  r.labelname = c.store.text(labellabel(c, field(c, 1)));
+  set_label(c, r, labellabel(c, field(c, 1)));
   commitrecord(c, std::move(r));
 }
 
@@ -117,8 +116,7 @@ void process_jump(Compiler& c, int code, int expected, int n) {
     return;
   }
   commandrecord r = startrecord(c, code, n + 1);
-  r.FIXUP = 1;
-  r.fixupname = c.store.text(labellabel(c, field(c, 1)));
+  set_fixup(c, r, 1, labellabel(c, field(c, 1)));
   for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
   commitrecord(c, std::move(r));
 }

@@ -77,7 +77,7 @@ void process_table(Compiler& c, int code, int expected, int n) {
     return;
   }
   commandrecord r = startrecord(c, code, n + 1);
-  r.labelname = c.store.text(field(c, 1));
+  set_label(c, r, field(c, 1));
   set_paraI(r, 1, n - 1);
   for (int k = 2; k <= n; ++k) set_para(c, r, k, k);
   commitrecord(c, std::move(r));

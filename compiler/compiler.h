@@ -30,7 +30,7 @@ constexpr int MAXINCLUDEDEPTH = 64;  // nested INCLUDE levels
 // emits; startrecord (handlers.h) makes one, commitrecord keeps it. Its
 // texts and words lie in the compiler's record store.
 struct commandrecord {
-  recordtext cmdtext;         // the statement as compiled
+  RecordText cmdtext;         // the statement as compiled
   int IA = 0;                 // vector address of word 0
   int CMD = 0;                // command code (plus width or bit value)
   int PARA = 0;               // bit w-1 set when word w holds a varref
@@ -39,9 +39,9 @@ struct commandrecord {
   int LEN = 0;                // vector words emitted, word 0 included
   int NPARAMS = 0;            // fields after PROCEDURE or CALL, name included
   int FIXUP = 0;              // word that receives fixupname's value; 0 none
-  recordwords vect;           // the LEN words; word 0 is the command word
-  recordtext fixupname;       // label whose value goes into word FIXUP
-  recordtext labelname;       // label defined at this record; empty for none
+  RecordWords vect;           // the LEN words; word 0 is the command word
+  RecordText fixupname;       // label whose value goes into word FIXUP
+  RecordText labelname;       // label defined at this record; empty for none
 };
 
 // Word w of a record; a word outside it reads as 0, like a word that no
@@ -54,7 +54,7 @@ inline int32_t vectword(const commandrecord& r, int w) {
 // statement read since a record was kept. A statement that makes no record
 // leaves them for the next record (the file-name label after reading takes
 // them that way); keeping a record clears them.
-struct recordsource {
+struct RecordSource {
   std::string cmdtext;
   int SRCLINE = 0;
   int SRCFILE = 0;
@@ -70,26 +70,20 @@ struct symbolentry {
 // One symbol table. Entries run from 1 in definition order (entry 0 holds
 // nothing, so a find result of 0 means absent); index maps each name to its
 // first entry so lookups do not scan the table. Entries never move once
-// made, so the index refers to the names they hold instead of copying them.
-// Every field of every statement is looked up as a variable, and most are
-// numbers and keywords that name none: namebits has a bit set for the first
-// character and length of each name (folded into 64 bits), so that a name
-// whose bit is clear is known to be absent without hashing it. Entries and
-// index take their room from the compiler's record store, beside the
-// records: a large script defines thousands of labels.
-struct symboltable {
-  using indexallocator = storeallocator<std::pair<const std::string_view, int>>;
+// made (a deque does not move them as it grows), so the index refers to the
+// names they hold instead of copying them; for the same reason a table is
+// never copied. Every field of every statement is looked up as a variable,
+// and most are numbers and keywords that name none: namebits has a bit set
+// for the first character and length of each name (folded into 64 bits), so
+// that a name whose bit is clear is known to be absent without hashing it.
+struct SymbolTable {
+  SymbolTable() = default;
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
 
-  explicit symboltable(recordstore& store)
-      : entries(1, symbolentry{}, storeallocator<symbolentry>(store)),
-        index(0, std::hash<std::string_view>(), std::equal_to<std::string_view>(),
-              indexallocator(store)) {}
-
-  std::deque<symbolentry, storeallocator<symbolentry>> entries;
+  std::deque<symbolentry> entries = std::deque<symbolentry>(1);
   int count = 0;
-  std::unordered_map<std::string_view, int, std::hash<std::string_view>,
-                     std::equal_to<std::string_view>, indexallocator>
-      index;
+  std::unordered_map<std::string_view, int> index;
   uint64_t namebits = 0;
 };
 
@@ -125,18 +119,14 @@ struct Compiler {
   int print_symbols = 0;
   int print_cheader = 0;
 
-  // The memory of the command table and of its records' texts and words,
-  // given back when the compiler goes. It comes before the table, which
-  // therefore goes first.
-  recordstore store;
-
   // Command table: the records kept so far, NCMDS of them. Only
-  // commitrecord (handlers.h) adds to it.
-  std::vector<commandrecord, storeallocator<commandrecord>> commands{
-      storeallocator<commandrecord>(store)};
+  // commitrecord (handlers.h) adds to it; the texts and words of its records
+  // lie in store, which only the record functions of words.cc use.
+  std::vector<commandrecord> commands;
   int NCMDS = 0;
   int NVECTS = 0;
-  recordsource source;
+  RecordSource source;
+  RecordStore store;
 
   // Statement context.
   std::string ipline;
@@ -155,10 +145,10 @@ struct Compiler {
   std::array<int32_t, MAXMULTIPLIERS + 1> point_multipliers{};
 
   // Symbol tables and memory counters.
-  symboltable globalconstants{store};
-  symboltable localconstants{store};
-  symboltable localvariables{store};
-  symboltable globalvariables{store};
+  SymbolTable globalconstants;
+  SymbolTable localconstants;
+  SymbolTable localvariables;
+  SymbolTable globalvariables;
   int32_t NextGlobalvariables = 0;
   int32_t Nextlocalvariables = 0;
 

@@ -94,7 +94,7 @@ void printhelp(Compiler& c) {
 void initialise(Compiler& c) {
   c.commands.clear();
   c.NCMDS = 0;
-  c.source = recordsource{};
+  c.source = RecordSource{};
   c.point_multipliers.fill(256);
 }
 

@@ -3,12 +3,16 @@
 // number of fields after the keyword.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "compiler.h"
 
 // The record of an emitting statement, from start to table: startrecord
 // makes it from the statement's source (c.source) with its command code, no
 // variable words yet and its len words, all 0; the setters fill it; and
-// commitrecord keeps it.
+// commitrecord keeps it. Handlers set a record's texts through these too,
+// never through the record store.
 commandrecord startrecord(Compiler& c, int code, int len);
 // Stores value as word w of r. A word outside the record is not stored:
 // such a word would never reach the vector file.
@@ -17,7 +21,12 @@ void set_paraI(commandrecord& r, int word, int32_t value);
 // varref with its PARA bit. Returns the word's value, also for a word
 // outside the record (CASE keeps its variable that way).
 int32_t set_para(Compiler& c, commandrecord& r, int word, int k);
-// Appends r to the command table; with the table full it reports that
+// Defines label at r: the label takes r's vector address.
+void set_label(Compiler& c, commandrecord& r, std::string_view label);
+// Makes word w of r the fix-up that receives the value of label once every
+// label has its address.
+void set_fixup(Compiler& c, commandrecord& r, int word, std::string_view label);
+// Moves r into the command table; with the table full it reports that
 // instead, drops r and returns false. The room of a dropped record's texts
 // and words stays unused in the record store.
 bool commitrecord(Compiler& c, commandrecord&& r);

@@ -25,7 +25,7 @@ void enumerate(Compiler& c) {
   int labels = 0;
   for (commandrecord& r : c.commands) {
     if (!r.labelname.empty()) {
-      setglobalconstant(c, r.labelname.str(), address);
+      setglobalconstant(c, r.labelname.view(), address);
       if (c.debug > 1) c.out.printf("Enumerated Label %s %d\n", r.labelname.c_str(), address);
       ++labels;
     }
@@ -47,7 +47,7 @@ void assign(Compiler& c) {
                     static_cast<uint32_t>(r.CMD);
     set_paraI(r, 0, static_cast<int32_t>(word));
     if (r.FIXUP <= 0) continue;
-    int found = findglobalconstant(c, r.fixupname.str());
+    int found = findglobalconstant(c, r.fixupname.view());
     if (found > 0) {
       set_paraI(r, r.FIXUP, c.globalconstants.entries[static_cast<size_t>(found)].symvalue);
       ++filled;

@@ -2,14 +2,24 @@
 // variables, with the addresses and frame addresses of the variables.
 #include "symbols.h"
 
+#include <string>
+
 #include "diagnostics.h"
 
 namespace {
 
+// Reports message, whose one %s takes name, as an error of the current
+// statement. The name is copied only here, to end it with a NUL.
+void nameerror(Compiler& c, const char* message, std::string_view name) {
+  c.out.printf(message, std::string(name).c_str());
+  disperror(c);
+}
+
 // Adds an entry at the end of the table; 0 when the table is full (reported).
-int add(Compiler& c, symboltable& table, const std::string& name) {
+int add(Compiler& c, SymbolTable& table, std::string_view name) {
   if (table.count >= MAXSYMBOLS) {
-    c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS, name.c_str());
+    c.out.printf("ERROR: Symbol table full (%d symbols) %s\n", MAXSYMBOLS,
+                 std::string(name).c_str());
     disperror(c);
     return 0;
   }
@@ -23,25 +33,23 @@ int add(Compiler& c, symboltable& table, const std::string& name) {
   return k;
 }
 
-int32_t get(Compiler& c, const symboltable& table, const std::string& name, const char* message) {
+int32_t get(Compiler& c, const SymbolTable& table, std::string_view name, const char* message) {
   int k = findin(table, name);
   if (k > 0) return table.entries[static_cast<size_t>(k)].symvalue;
-  c.out.printf(message, name.c_str());
-  disperror(c);
+  nameerror(c, message, name);
   return 0;
 }
 
 }  // namespace
 
-int findentry(const symboltable& table, const std::string& name) {
+int findentry(const SymbolTable& table, std::string_view name) {
   auto it = table.index.find(name);
   return it == table.index.end() ? 0 : it->second;
 }
 
-void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
+void createglobalvariable(Compiler& c, std::string_view name, int32_t size) {
   if (findglobalvariable(c, name) > 0) {
-    c.out.printf("ERROR: Redefined a variable or label %s\n", name.c_str());
-    disperror(c);
+    nameerror(c, "ERROR: Redefined a variable or label %s\n", name);
     return;
   }
   int k = add(c, c.globalvariables, name);
@@ -50,15 +58,13 @@ void createglobalvariable(Compiler& c, const std::string& name, int32_t size) {
   c.NextGlobalvariables = static_cast<int32_t>(static_cast<uint32_t>(c.NextGlobalvariables) +
                                                static_cast<uint32_t>(size));
   if (c.NextGlobalvariables > MAXVARIABLEWORDS) {
-    c.out.printf("ERROR: Too many  localvariables declared %s\n", name.c_str());
-    disperror(c);
+    nameerror(c, "ERROR: Too many  localvariables declared %s\n", name);
   }
 }
 
-void createvariable(Compiler& c, const std::string& name, int32_t size) {
+void createvariable(Compiler& c, std::string_view name, int32_t size) {
   if (findvariable(c, name) > 0) {
-    c.out.printf("ERROR: Redefined a variable or label %s\n", name.c_str());
-    disperror(c);
+    nameerror(c, "ERROR: Redefined a variable or label %s\n", name);
     return;
   }
   int k = add(c, c.localvariables, name);
@@ -67,8 +73,7 @@ void createvariable(Compiler& c, const std::string& name, int32_t size) {
                                               static_cast<uint32_t>(size));
   c.localvariables.entries[static_cast<size_t>(k)].symsize = size;
   if (c.Nextlocalvariables > MAXVARIABLEWORDS) {
-    c.out.printf("ERROR: Too many  localvariables declared in procedure %s\n", name.c_str());
-    disperror(c);
+    nameerror(c, "ERROR: Too many  localvariables declared in procedure %s\n", name);
   }
   // The frame grows downward from the last declared local: each address is
   // the size of that local and of every local declared after it.
@@ -80,21 +85,19 @@ void createvariable(Compiler& c, const std::string& name, int32_t size) {
   }
 }
 
-void setconstant(Compiler& c, const std::string& name, int32_t value) {
+void setconstant(Compiler& c, std::string_view name, int32_t value) {
   if (findconstant(c, name) > 0) {
-    c.out.printf("ERROR: Redefined a constant or label %s\n", name.c_str());
-    disperror(c);
+    nameerror(c, "ERROR: Redefined a constant or label %s\n", name);
     return;
   }
   int k = add(c, c.localconstants, name);
   if (k > 0) c.localconstants.entries[static_cast<size_t>(k)].symvalue = value;
 }
 
-void setglobalconstant(Compiler& c, const std::string& name, int32_t value) {
+void setglobalconstant(Compiler& c, std::string_view name, int32_t value) {
   int k = findglobalconstant(c, name);
   if (k > 0) {
-    c.out.printf("ERROR: Redefined a global or label %s\n", name.c_str());
-    disperror(c);
+    nameerror(c, "ERROR: Redefined a global or label %s\n", name);
   } else {
     k = add(c, c.globalconstants, name);
     if (k == 0) return;
@@ -107,20 +110,20 @@ void setglobalconstant(Compiler& c, const std::string& name, int32_t value) {
   }
 }
 
-int32_t getglobalvariable(Compiler& c, const std::string& name) {
+int32_t getglobalvariable(Compiler& c, std::string_view name) {
   return get(c, c.globalvariables, name, "ERROR UNDEFINED Global variable %s\n");
 }
-int32_t getvariable(Compiler& c, const std::string& name) {
+int32_t getvariable(Compiler& c, std::string_view name) {
   return get(c, c.localvariables, name, "ERROR UNDEFINED variable %s\n");
 }
-int32_t getconstant(Compiler& c, const std::string& name) {
+int32_t getconstant(Compiler& c, std::string_view name) {
   return get(c, c.localconstants, name, "ERROR UNDEFINED constant %s\n");
 }
-int32_t getglobalconstant(Compiler& c, const std::string& name) {
+int32_t getglobalconstant(Compiler& c, std::string_view name) {
   return get(c, c.globalconstants, name, "ERROR UNDEFINED global %s\n");
 }
 
-void cleartable(symboltable& table) {
+void cleartable(SymbolTable& table) {
   table.count = 0;
   table.index.clear();
   table.namebits = 0;

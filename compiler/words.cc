@@ -1,5 +1,8 @@
-// A statement's record from start to table: the record start, the word
-// setters every emitting handler uses, and the one place that keeps it.
+// A statement's record from start to table: the record start, the setters
+// of its words, label and fix-up that every emitting handler uses, and the
+// one place that keeps it. The record store is used here and nowhere else.
+#include <utility>
+
 #include "diagnostics.h"
 #include "handlers.h"
 #include "values.h"
@@ -45,6 +48,15 @@ int32_t set_para(Compiler& c, commandrecord& r, int word, int k) {
   return value;
 }
 
+void set_label(Compiler& c, commandrecord& r, std::string_view label) {
+  r.labelname = c.store.text(label);
+}
+
+void set_fixup(Compiler& c, commandrecord& r, int word, std::string_view label) {
+  r.FIXUP = word;
+  r.fixupname = c.store.text(label);
+}
+
 bool commitrecord(Compiler& c, commandrecord&& r) {
   if (c.NCMDS >= MAXCMDS) {
     c.out.printf("ERROR: Too many commands (more than %d)\n", MAXCMDS);
@@ -58,7 +70,7 @@ bool commitrecord(Compiler& c, commandrecord&& r) {
   if (c.commands.size() == c.commands.capacity()) {
     c.commands.reserve(c.commands.empty() ? FIRSTCMDS : static_cast<size_t>(MAXCMDS));
   }
-  c.commands.push_back(r);
+  c.commands.push_back(std::move(r));
   c.NCMDS = static_cast<int>(c.commands.size());
   // The next statement starts a record of its own. The text is cleared
   // rather than replaced, so that its room serves the next statement.

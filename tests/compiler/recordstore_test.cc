@@ -1,7 +1,7 @@
-// The record store: texts and words kept whole where they were put, however
-// many more come after them and whatever their size; words zero when made;
-// the command table's room taken from the same store; and compilers made and
-// dropped in a row giving their blocks back.
+// The record store: texts read back as given, words made zero and kept
+// apart, every slice aligned for what it holds and kept whole however many
+// come after it and whatever its size; and compilers made and dropped in a
+// row, their records read back as kept.
 #include "recordstore.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +15,19 @@
 #include "compiler.h"
 #include "console.h"
 #include "handlers.h"
-#include "largeblocks.h"
 
 namespace {
 
 TEST(RecordStore, TextsReadAsTheyWereGiven) {
   const std::string texts[] = {"", "L", "__label_MAIN_LOOP", "WRITE W 0x10 0x20 0 ",
                                std::string(5000, 'x')};
-  recordstore store;
+  RecordStore store;
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.size());
-    recordtext t = store.text(text);
+    RecordText t = store.text(text);
     EXPECT_EQ(t.empty(), text.empty());
     EXPECT_EQ(t.str(), text);
+    EXPECT_EQ(t.view(), text);
     EXPECT_STREQ(t.c_str(), text.c_str());
     EXPECT_TRUE(t == text);
     EXPECT_FALSE(t != text);
@@ -36,26 +36,28 @@ TEST(RecordStore, TextsReadAsTheyWereGiven) {
     printed << t;
     EXPECT_EQ(printed.str(), text);
   }
-  recordtext none;
+  RecordText none;
   EXPECT_TRUE(none.empty());
   EXPECT_STREQ(none.c_str(), "");
   // A view copies as a view: both read the one copy in the store.
-  recordtext a = store.text("FIRST");
-  recordtext b = a;
+  RecordText a = store.text("FIRST");
+  RecordText b = a;
   EXPECT_EQ(b.c_str(), a.c_str());
 }
 
-TEST(RecordStore, WordsAreZeroAndStayApart) {
+TEST(RecordStore, WordsAreZeroAlignedAndStayApart) {
   const size_t counts[] = {0, 1, 4, 7, 300};
-  recordstore store;
-  std::vector<recordwords> made;
+  RecordStore store;
+  std::vector<RecordWords> made;
   for (size_t count : counts) {
     // Texts between them, of sizes that leave the next slice unaligned.
     store.text("abc");
-    recordwords w = store.words(count);
+    RecordWords w = store.words(count);
     ASSERT_EQ(w.size(), count);
     EXPECT_EQ(w.empty(), count == 0);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(&w[0]) % alignof(int32_t), 0u) << count;
+    if (count > 0) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(&w[0]) % alignof(int32_t), 0u) << count;
+    }
     for (size_t k = 0; k < count; ++k) {
       EXPECT_EQ(w[k], 0) << count << " word " << k;
       w[k] = static_cast<int32_t>(count * 1000 + k);
@@ -63,7 +65,7 @@ TEST(RecordStore, WordsAreZeroAndStayApart) {
     made.push_back(w);
   }
   for (size_t i = 0; i < made.size(); ++i) {
-    const recordwords& w = made[i];
+    const RecordWords& w = made[i];
     ASSERT_EQ(w.size(), counts[i]);
     for (size_t k = 0; k < w.size(); ++k) {
       EXPECT_EQ(w[k], static_cast<int32_t>(counts[i] * 1000 + k)) << i;
@@ -71,8 +73,9 @@ TEST(RecordStore, WordsAreZeroAndStayApart) {
   }
 }
 
-// Slices over many blocks, and requests larger than a block: each slice
-// stays whole where it was put, the store going on after a large request.
+// Many small slices, and texts and words of a megabyte or more, the store
+// going on with small ones after them: each slice stays whole where it was
+// put.
 TEST(RecordStore, SlicesOfEverySizeStayWhole) {
   const struct {
     const char* name;
@@ -80,21 +83,22 @@ TEST(RecordStore, SlicesOfEverySizeStayWhole) {
     size_t count;     // texts made
     size_t words;     // words made after each text
   } cases[] = {
-      {"small slices over several blocks", 40, 100000, 3},
-      {"larger than the first block", recordstore::FIRSTBLOCK + 1, 3, 1},
-      {"larger than a huge block", HUGEBLOCK + 10, 2, 5},
-      {"words larger than a huge block", 1, 2, HUGEBLOCK / sizeof(int32_t) + 3},
+      {"many small slices", 40, 100000, 3},
+      {"large texts", (size_t{1} << 20) + 1, 3, 1},
+      {"large words", 1, 3, (size_t{1} << 20) + 3},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    recordstore store;
-    std::vector<recordtext> texts;
-    std::vector<recordwords> words;
+    RecordStore store;
+    std::vector<RecordText> texts;
+    std::vector<RecordWords> words;
+    std::vector<RecordText> small;
     for (size_t i = 0; i < k.count; ++i) {
       texts.push_back(store.text(std::string(k.textsize, static_cast<char>('a' + i % 26))));
       words.push_back(store.words(k.words));
       words.back()[0] = static_cast<int32_t>(i);
       words.back()[k.words - 1] = static_cast<int32_t>(i + 1);
+      small.push_back(store.text("s" + std::to_string(i)));
     }
     for (size_t i = 0; i < k.count; ++i) {
       ASSERT_EQ(texts[i].view().size(), k.textsize) << i;
@@ -107,25 +111,15 @@ TEST(RecordStore, SlicesOfEverySizeStayWhole) {
       for (size_t w = 1; w + 1 < k.words; ++w) {
         ASSERT_EQ(words[i][w], 0) << i << " word " << w;
       }
+      ASSERT_EQ(small[i], "s" + std::to_string(i)) << i;
     }
   }
 }
 
-TEST(RecordStore, TheTableTakesItsRoomFromTheStore) {
-  recordstore store;
-  std::vector<int64_t, storeallocator<int64_t>> table{storeallocator<int64_t>(store)};
-  for (int64_t i = 0; i < 20000; ++i) table.push_back(i * 3);
-  for (int64_t i = 0; i < 20000; ++i) ASSERT_EQ(table[static_cast<size_t>(i)], i * 3);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(table.data()) % alignof(int64_t), 0u);
-  EXPECT_TRUE(table.get_allocator() == storeallocator<int64_t>(store));
-  recordstore other;
-  EXPECT_TRUE(table.get_allocator() != storeallocator<int64_t>(other));
-}
-
 // Compilers made and dropped one after the other, each keeping records past
 // the table's first room: every record reads back as kept, and each
-// compiler's blocks go with it (the leak checker of the sanitizer run sees
-// any that stay).
+// compiler's memory goes with it (the leak checker of the sanitizer run sees
+// any that stays).
 TEST(RecordStore, ManyCompilersInARow) {
   const int records[] = {0, 1, 255, 256, 257, 1000, 3000};
   for (int round = 0; round < 10; ++round) {
@@ -137,7 +131,8 @@ TEST(RecordStore, ManyCompilersInARow) {
         c->source.cmdtext = "WRITE W " + std::to_string(i);
         commandrecord r = startrecord(*c, C_WRITE, 1 + i % 5);
         set_paraI(r, i % 5, i);
-        if (i % 7 == 0) r.labelname = c->store.text("L" + std::to_string(i));
+        if (i % 7 == 0) set_label(*c, r, "L" + std::to_string(i));
+        if (i % 3 == 0) set_fixup(*c, r, i % 5, "F" + std::to_string(i));
         ASSERT_TRUE(commitrecord(*c, std::move(r)));
       }
       ASSERT_EQ(c->NCMDS, count);
@@ -148,6 +143,8 @@ TEST(RecordStore, ManyCompilersInARow) {
         ASSERT_EQ(r.vect.size(), static_cast<size_t>(1 + i % 5));
         ASSERT_EQ(vectword(r, i % 5), i);
         ASSERT_EQ(r.labelname, i % 7 == 0 ? "L" + std::to_string(i) : "");
+        ASSERT_EQ(r.fixupname, i % 3 == 0 ? "F" + std::to_string(i) : "");
+        ASSERT_EQ(r.FIXUP, i % 3 == 0 ? i % 5 : 0);
       }
     }
   }
