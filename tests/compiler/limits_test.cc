@@ -5,8 +5,6 @@
 // cleanly (tools/bench.sh times it).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,43 +12,9 @@
 #include "compiler.h"
 #include "console.h"
 #include "driver.h"
+#include "scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A scratch folder that is the working folder while the object lives.
-class Scratch {
- public:
-  Scratch() {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vorlisk_limits_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-            std::to_string(serial++));
-    fs::create_directories(dir_);
-    home_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::current_path(home_, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-  std::string path() const { return dir_.string(); }
-
- private:
-  fs::path dir_;
-  fs::path home_;
-};
-
-void write(const std::string& name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
-}
-
-std::string read(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
@@ -91,7 +55,7 @@ Result compile(std::vector<std::string> extra = {}) {
   r.errors = c->ERRCNT;
   r.vectors = c->NVECTS;
   r.console = console.text();
-  r.vec = lines(read("t.vec"));
+  r.vec = lines(readfile("t.vec"));
   return r;
 }
 
@@ -133,8 +97,8 @@ TEST(ScriptLimits, CommandTable) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.nops);
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
     Result r = compile();
     const std::string message = "ERROR: Too many commands (more than 16000)\n";
     EXPECT_EQ(count(r.console, message), row.reports.size());
@@ -166,13 +130,13 @@ std::string constants(int n) {
 TEST(ScriptLimits, SymbolTables) {
   {
     // Inside a procedure the constants go to the local table: 8199 fit.
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + constants(8199) + "RETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\n" + constants(8199) + "RETURN\n");
     expect_clean(compile());
   }
   {
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
     Result r = compile();
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) C8199\n"
                              "Line 8201 : CONSTANT C8199 8199 \n"
@@ -185,8 +149,8 @@ TEST(ScriptLimits, SymbolTables) {
   {
     // A full global table leaves no room for the labels that the passes
     // define, so MAIN is not found either.
-    Scratch dir;
-    write("t.bfm", constants(8199) + "PROCEDURE MAIN\nRETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", constants(8199) + "PROCEDURE MAIN\nRETURN\n");
     Result r = compile();
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __call_MAIN\n"),
               std::string::npos);
@@ -217,8 +181,8 @@ TEST(ScriptLimits, ManyFieldsInAStatement) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
     Result r = compile();
     EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 2000);
     if (row.len == 0) {
@@ -232,16 +196,16 @@ TEST(ScriptLimits, ManyFieldsInAStatement) {
 }
 
 TEST(ScriptLimits, ScriptFiles) {
-  Scratch dir;
+  ScratchWorkingFolder dir;
   // The main script and 79 included files fill the table; a file already in
   // it may still be included again.
   std::string script = "PROCEDURE MAIN\n";
   for (int i = 0; i < 81; ++i) {
     script += "INCLUDE \"f" + std::to_string(i) + ".bfm\"\n";
-    write("f" + std::to_string(i) + ".bfm", "NOP\n");
+    writefile("f" + std::to_string(i) + ".bfm", "NOP\n");
   }
   script += "INCLUDE \"f3.bfm\"\nRETURN\n";
-  write("t.bfm", script);
+  writefile("t.bfm", script);
   Result r = compile();
   EXPECT_NE(r.console.find("ERROR: More than 80 script files f79.bfm\nLine 81 : INCLUDE \"f79.bfm\" \n"
                            "ERROR: More than 80 script files f80.bfm\nLine 82 : INCLUDE \"f80.bfm\" \n"
@@ -254,10 +218,10 @@ TEST(ScriptLimits, ScriptFiles) {
 TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
   {
     // t.bfm and 64 nested files are open at once; the 65th is refused.
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\nINCLUDE \"d1.bfm\"\nRETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\nINCLUDE \"d1.bfm\"\nRETURN\n");
     for (int i = 1; i <= 70; ++i) {
-      write("d" + std::to_string(i) + ".bfm", "INCLUDE \"d" + std::to_string(i + 1) + ".bfm\"\n");
+      writefile("d" + std::to_string(i) + ".bfm", "INCLUDE \"d" + std::to_string(i + 1) + ".bfm\"\n");
     }
     Result r = compile();
     EXPECT_NE(r.console.find("   Processing d64.bfm\n"
@@ -270,8 +234,8 @@ TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
   {
     // A guarded self-include, under the main script's own path: the file
     // is read twice and keeps its one index, so one file-name record.
-    Scratch dir;
-    write("t.bfm", "#IFNDEF G\n#DEFINE G\nINCLUDE \"t.bfm\"\nPROCEDURE MAIN\nNOP\nRETURN\n#ENDIF\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "#IFNDEF G\n#DEFINE G\nINCLUDE \"t.bfm\"\nPROCEDURE MAIN\nNOP\nRETURN\n#ENDIF\n");
     Result r = compile();
     expect_clean(r);
     EXPECT_EQ(count(r.console, "   Processing t.bfm\n"), 2u);
@@ -281,8 +245,8 @@ TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
     // Unguarded, twice, the second time under another path text: the first
     // chain meets the bound; every later INCLUDE of an open file is refused
     // at once, once in each of the 65 open levels.
-    Scratch dir;
-    write("t.bfm", "INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
     Result r = compile();
     EXPECT_EQ(count(r.console, "   Processing "), 65u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep t.bfm\nLine 1 : "), 1u);
@@ -295,10 +259,10 @@ TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
     // and t, b includes a and t. The first chain t a b a b ... meets the
     // bound at 65 open files; then each open level refuses its second
     // INCLUDE, and t's second INCLUDE reads b and a once more.
-    Scratch dir;
-    write("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
-    write("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
-    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
+    writefile("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
+    writefile("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
     Result r = compile();
     EXPECT_EQ(count(r.console, "   Processing "), 65u + 2u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep "), 1u + 64u + 3u);
@@ -330,8 +294,8 @@ TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
     Result r = compile();
     EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
     if (row.len == 0) {
@@ -348,7 +312,7 @@ TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
 // labels jumped to and 12000 statements that look constants up. Lookups are
 // indexed, so this takes about a second even in a sanitizer build.
 TEST(ScriptLimits, LargestScriptCompilesCleanly) {
-  Scratch dir;
+  ScratchWorkingFolder dir;
   const int labels = 2000;
   const int writes = 16000 - 4 - 2 * labels;
   std::string script = constants(6000) + "PROCEDURE MAIN\n";
@@ -360,7 +324,7 @@ TEST(ScriptLimits, LargestScriptCompilesCleanly) {
               " 0\n";
   }
   script += "RETURN\n";
-  write("t.bfm", script);
+  writefile("t.bfm", script);
   Result r = compile();
   expect_clean(r);
   EXPECT_NE(r.console.find("   Commands Generated 16000\n"), std::string::npos);

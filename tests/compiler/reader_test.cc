@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "driver.h"
+#include "scratch.h"
 #include "symbols.h"
 
 namespace {
@@ -19,19 +19,10 @@ namespace fs = std::filesystem;
 
 class ReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vorlisk_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    initialise(c_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { initialise(c_); }
 
   std::string write(const std::string& name, const std::string& content) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
+    return dir_.write(name, content);
   }
 
   size_t count(const std::string& what) const {
@@ -43,7 +34,7 @@ class ReaderTest : public ::testing::Test {
     return n;
   }
 
-  fs::path dir_;
+  Scratch dir_;
   Console console_ = Console::capturing();
   Compiler c_{console_};
 };
@@ -123,13 +114,13 @@ TEST_F(ReaderTest, LinesAroundAndBeyondTheReadBlock) {
 TEST_F(ReaderTest, IncludesNestAtMost64Levels) {
   std::string first;
   for (int k = 0; k <= 65; ++k) {
-    std::string next = (dir_ / ("f" + std::to_string(k + 1) + ".bfm")).string();
+    std::string next = (dir_.path() / ("f" + std::to_string(k + 1) + ".bfm")).string();
     std::string path = write("f" + std::to_string(k) + ".bfm", "INCLUDE \"" + next + "\"\n");
     if (k == 0) first = path;
   }
   processfile(c_, first);
   EXPECT_EQ(count("   Processing "), 65u);
-  EXPECT_EQ(count("ERROR: Include files nested more than 64 deep " + (dir_ / "f65.bfm").string() + "\n"),
+  EXPECT_EQ(count("ERROR: Include files nested more than 64 deep " + (dir_.path() / "f65.bfm").string() + "\n"),
             1u);
   EXPECT_EQ(c_.ERRCNT, 1);
   EXPECT_TRUE(c_.openfiles.empty());
@@ -141,7 +132,7 @@ TEST_F(ReaderTest, AtMost80ScriptFiles) {
     main += "INCLUDE \"" + write("g" + std::to_string(k) + ".bfm", "") + "\"\n";
   }
   // Including a known file again needs no new entry.
-  main += "INCLUDE \"" + (dir_ / "g1.bfm").string() + "\"\n";
+  main += "INCLUDE \"" + (dir_.path() / "g1.bfm").string() + "\"\n";
   processfile(c_, write("main.bfm", main));
   EXPECT_EQ(c_.NFilenames, 80);
   EXPECT_EQ(count("ERROR: More than 80 script files "), 2u);
@@ -153,13 +144,13 @@ TEST_F(ReaderTest, LongPathsAreTried) {
   // A name of 204 characters, reached as written and through an include
   // directory of 200 characters; a missing one is reported by its path.
   const std::string longdir(200, 'd');
-  fs::create_directories(dir_ / longdir);
+  fs::create_directories(dir_.path() / longdir);
   const std::string name = std::string(200, 'p') + ".bfm";
   const std::string direct = write(name, "D1\n");
   const std::string searched = write(longdir + "/" + name, "S1\n");
-  fs::remove(dir_ / name);
+  fs::remove(dir_.path() / name);
   std::string path = write("a.bfm", "INCLUDE \"" + name + "\"\nINCLUDE \"" + direct + "\"\n");
-  c_.includepath = (dir_ / longdir).string();
+  c_.includepath = (dir_.path() / longdir).string();
   processfile(c_, path);
   EXPECT_EQ(console_.text(),
             "   Processing " + path + "\n" + "   Processing " + c_.includepath + "/" + name +

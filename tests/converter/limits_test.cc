@@ -86,9 +86,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& commands) {
-  ScratchDir dir;
-  writefile(dir.file("in.txt"), commands);
-  std::string in = dir.file("in.txt");
+  Scratch dir;
+  std::string in = dir.write("in.txt", commands);
   std::string out = dir.file("out.hex");
   const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", out.c_str()};
   Converter c(Console::capturing());
