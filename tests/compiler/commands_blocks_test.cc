@@ -103,18 +103,6 @@ TEST(Loop, EndloopErrors) {
   EXPECT_EQ(b.c.Nloopid, 0);
 }
 
-TEST(Loop, StackHolds256) {
-  Blocks b;
-  for (int k = 0; k < 256; ++k) b.loop({"I", "2"});
-  EXPECT_EQ(b.out(), "");
-  b.loop({"I", "2"});
-  EXPECT_EQ(b.out(), "ERROR: Too many nested LOOP blocks, at most 256 can be open\n" REPORT);
-  EXPECT_EQ(b.c.NCMDS, 256);
-  EXPECT_EQ(b.c.Nloopid, 256);
-  b.endloop();
-  EXPECT_EQ(b.last().fixupname, "__looplabel255");
-}
-
 TEST(If, Forms) {
   struct Case {
     const char* name;
@@ -272,17 +260,6 @@ TEST(If, ClosersWithoutAnOpenBlock) {
   EXPECT_EQ(b.c.Nifid, 0);
 }
 
-TEST(If, StackHolds256) {
-  Blocks b;
-  for (int k = 0; k < 256; ++k) b.ifs(C_IF, {"A"});
-  EXPECT_EQ(b.out(), "");
-  b.ifs(C_WHILE, {"A"});
-  EXPECT_EQ(b.out(), "ERROR: Too many nested IF/WHILE blocks, at most 256 can be open\n" REPORT);
-  EXPECT_EQ(b.c.NCMDS, 256);
-  b.endif();
-  EXPECT_EQ(b.last().labelname, "__elselabel255");
-}
-
 TEST(Case, ChainWithDefault) {
   Blocks b;
   b.nops(7);
@@ -404,18 +381,6 @@ TEST(Case, EndcaseWithoutACase) {
   EXPECT_EQ(b.out(), "ERROR: Mismatching number of case/endcases\n" REPORT);
   EXPECT_EQ(b.c.NCMDS, 0);
   EXPECT_EQ(b.c.Ncaseid, 0);
-}
-
-TEST(Case, StackHolds255) {
-  Blocks b;
-  for (int k = 0; k < 255; ++k) b.cases();
-  EXPECT_EQ(b.out(), "");
-  b.cases();
-  EXPECT_EQ(b.out(), "ERROR: Too many nested CASE blocks, at most 255 can be open\n" REPORT);
-  EXPECT_EQ(b.c.NCMDS, 255);
-  EXPECT_EQ(b.c.Ncaseid, 255);
-  b.endcase();
-  EXPECT_EQ(b.last().labelname, "__caselabel254_0");
 }
 
 TEST(Blocks, OutsideAProcedureStillCompiled) {

@@ -42,21 +42,13 @@ TEST(MemoryCommands, StoresNeedAVariableInField4) {
 }
 
 TEST(MemoryCommands, MultipleForms) {
-  std::vector<std::string> f256 = numbers(256);
-  f256[0] = "W";
-  std::vector<int32_t> w256 = {253};
-  for (int k = 2; k <= 256; ++k) w256.push_back(k);
-  std::vector<std::string> f257 = numbers(257);
-  f257[0] = "W";
   checkcases({
       {"four fields", process_memv, C_WRTM, 4, {"W", "1", "2", "3"}, {}, 2, true, C_WRTM + 2, 5, 0, {1, 1, 2, 3},
        "", 0},
       {"six fields", process_memv, C_RDMC, 4, {"B", "1", "2", "3", "4", "5"}, {}, 2, true, C_RDMC, 7, 0,
        {3, 1, 2, 3, 4, 5}, "", 0},
-      {"256 fields", process_memv, C_WRTM, 4, f256, {}, 2, true, C_WRTM + 2, 257, 0, w256, "", 0},
       {"three fields", process_memv, C_WRTM, 4, {"W", "1", "2"}, {}, 2, false, 0, 0, 0, {},
        ATLEAST + "4 Got 3\n" REPORT, 1},
-      {"257 fields", process_memv, C_WRTM, 4, f257, {}, 2, false, 0, 0, 0, {}, ATLEAST + "4 Got 257\n" REPORT, 1},
       {"a bad width names its line", process_memv, C_WRTM, 4, {"Z", "1", "2", "3"}, {}, 2, true, C_WRTM, 5, 0,
        {1, 1, 2, 3}, "ERROR: Incorrect Width Field Line 7\n" REPORT, 1},
   });

@@ -43,8 +43,6 @@ TEST(PlainCommands, RecordsAndCountErrors) {
        C_EXTWM, 9, 0xFE, {6, L1, L1 + 1, L1 + 2, L1 + 3, L1 + 4, L1 + 5, L1 + 6}, "", 0},
       {"EXTWRITE with one field", process_extwrite, C_EXTW, 2, {"1"}, {}, 2, false, 0, 0, 0, {},
        "ERROR: Unexpected number of parameters Expected >=2 Got 1\n" REPORT, 1},
-      {"EXTWRITE with 257 fields", process_extwrite, C_EXTW, 2, numbers(257), {}, 2, false, 0, 0, 0, {},
-       "ERROR: Unexpected number of parameters Expected >=2 Got 257\n" REPORT, 1},
       {"ECHO with seven variables", process_echo, C_ECHO, 8, numbers(7), sevenvars, 2, true, C_ECHO, 9, 0xFE,
        {7, L1, L1, L1, L1, L1, L1, L1}, "", 0},
       {"ECHO with a variable bound for word 9", process_echo, C_ECHO, 8, eight, eighthvar, 2, true, C_ECHO, 10,

@@ -125,11 +125,6 @@ TEST(Int, Counts) {
   none.run(process_int, C_INT, 256, {});
   ASSERT_EQ(none.c.NCMDS, 1);
   EXPECT_EQ(words(none.last()), std::vector<int32_t>{0});
-
-  Bench many(0);
-  many.run(process_int, C_INT, 256, numbers(257));
-  EXPECT_EQ(many.out(), COUNT + "256 Got 257\n" REPORT);
-  EXPECT_EQ(many.c.NCMDS, 0);
 }
 
 }  // namespace

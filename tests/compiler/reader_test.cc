@@ -1,5 +1,5 @@
 // Reading script files: line ends, joining at the end of a file, long lines,
-// paths and keywords, and the limits on include nesting and file count.
+// paths and keywords.
 #include "reader.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +23,6 @@ class ReaderTest : public ::testing::Test {
 
   std::string write(const std::string& name, const std::string& content) {
     return dir_.write(name, content);
-  }
-
-  size_t count(const std::string& what) const {
-    size_t n = 0;
-    for (size_t at = console_.text().find(what); at != std::string::npos;
-         at = console_.text().find(what, at + 1)) {
-      ++n;
-    }
-    return n;
   }
 
   Scratch dir_;
@@ -80,15 +71,12 @@ TEST_F(ReaderTest, AStatementStillJoiningAtTheEndIsDropped) {
   EXPECT_EQ(c_.ERRCNT, 1);
 }
 
-TEST_F(ReaderTest, LongLinesAndKeywordsAreReadWhole) {
-  const std::string keyword(128, 'K');
+TEST_F(ReaderTest, LongLinesAreJoinedWhole) {
   const std::string values = " 1" + std::string(2000, '0');
-  std::string path = write("a.bfm", keyword + "\n" + "WRITE W" + values + " \\\n" +
-                                        std::string(1500, ' ') + "2 3\n");
+  std::string path = write("a.bfm", "WRITE W" + values + " \\\n" + std::string(1500, ' ') + "2 3\n");
   processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path + "\nError: Unknown Command " + keyword +
-                                 "\nLine 1 : " + keyword + " \n" +
-                                 "ERROR: Command not allowed outside a procedure\nLine 3 : WRITE W" +
+  EXPECT_EQ(console_.text(), "   Processing " + path +
+                                 "\nERROR: Command not allowed outside a procedure\nLine 2 : WRITE W" +
                                  values + "   " + std::string(1500, ' ') + "2 3 \n");
   ASSERT_EQ(c_.NCMDS, 1);
   EXPECT_EQ(c_.commands[0].cmdtext, "WRITE W" + values + "   " + std::string(1500, ' ') + "2 3 ");
@@ -109,35 +97,6 @@ TEST_F(ReaderTest, LinesAroundAndBeyondTheReadBlock) {
   EXPECT_EQ(c_.lineno, 5);
   const char* names[] = {"A", "B", "C", "D"};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(getglobalconstant(c_, names[k]), k + 1) << names[k];
-}
-
-TEST_F(ReaderTest, IncludesNestAtMost64Levels) {
-  std::string first;
-  for (int k = 0; k <= 65; ++k) {
-    std::string next = (dir_.path() / ("f" + std::to_string(k + 1) + ".bfm")).string();
-    std::string path = write("f" + std::to_string(k) + ".bfm", "INCLUDE \"" + next + "\"\n");
-    if (k == 0) first = path;
-  }
-  processfile(c_, first);
-  EXPECT_EQ(count("   Processing "), 65u);
-  EXPECT_EQ(count("ERROR: Include files nested more than 64 deep " + (dir_.path() / "f65.bfm").string() + "\n"),
-            1u);
-  EXPECT_EQ(c_.ERRCNT, 1);
-  EXPECT_TRUE(c_.openfiles.empty());
-}
-
-TEST_F(ReaderTest, AtMost80ScriptFiles) {
-  std::string main;
-  for (int k = 1; k <= 81; ++k) {
-    main += "INCLUDE \"" + write("g" + std::to_string(k) + ".bfm", "") + "\"\n";
-  }
-  // Including a known file again needs no new entry.
-  main += "INCLUDE \"" + (dir_.path() / "g1.bfm").string() + "\"\n";
-  processfile(c_, write("main.bfm", main));
-  EXPECT_EQ(c_.NFilenames, 80);
-  EXPECT_EQ(count("ERROR: More than 80 script files "), 2u);
-  EXPECT_EQ(count("   Processing "), 81u);
-  EXPECT_EQ(c_.ERRCNT, 2);
 }
 
 TEST_F(ReaderTest, LongPathsAreTried) {

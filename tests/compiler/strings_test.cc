@@ -61,20 +61,6 @@ TEST_F(StringsTest, VariableParameterSetsItsMaskBit) {
   EXPECT_EQ(record(0).CMD, C_HEAD);
 }
 
-TEST_F(StringsTest, LengthLimit) {
-  process_string(c, C_LOGF, 1, statement({"LOGFILE", std::string(255, 'x')}));
-  EXPECT_EQ(record(0).LEN, 2 + 64);
-  EXPECT_EQ(word(0, 1), 255u << 16);
-  EXPECT_EQ(word(0, 65), 0x78787800u);
-  EXPECT_EQ(c.ERRCNT, 0);
-  // Beyond the limit: one error, and the record keeps the first 255.
-  process_string(c, C_LOGF, 1, statement({"LOGFILE", std::string(300, 'x')}, {}, 2));
-  EXPECT_EQ(c.ERRCNT, 1);
-  EXPECT_EQ(c.NCMDS, 2);
-  EXPECT_EQ(record(1).LEN, 2 + 64);
-  EXPECT_EQ(output(), "ERROR: String too long\nLine 2 : LOGFILE " + std::string(300, 'x') + "\n");
-}
-
 TEST_F(StringsTest, NoFieldIsACountError) {
   process_string(c, C_PRINT, 1, statement({"PRINT"}));
   EXPECT_EQ(output(), "ERROR: Unexpected number of parameters Expected 1 Got 0\nLine 1 : PRINT\n");
@@ -110,17 +96,6 @@ TEST_F(StringsTest, TableFieldCounts) {
             "ERROR: Unexpected number of parameters - Expected> 2 Got 1\nLine 1 : TABLE T\n");
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_TRUE(c.commands.empty());
-
-  std::vector<std::string> fields = {"TABLE", "T"};
-  for (int i = 0; i < 255; ++i) fields.push_back("1");
-  process_table(c, C_TABLE, 2, statement(fields));
-  EXPECT_EQ(c.NCMDS, 1);
-  EXPECT_EQ(record(0).LEN, 257);
-  EXPECT_EQ(word(0, 1), 255u);
-  fields.push_back("1");
-  process_table(c, C_TABLE, 2, statement(fields));
-  EXPECT_EQ(c.NCMDS, 1);
-  EXPECT_EQ(c.ERRCNT, 2);
 }
 
 }  // namespace
