@@ -62,7 +62,7 @@ struct Result {
 };
 
 // Compiles t.bfm of the working folder into t.vec.
-Result compile(std::vector<std::string> extra = {}) {
+Result compilefolder(std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"vorlisk", "-in", "t.bfm"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<const char*> argv;
@@ -78,6 +78,22 @@ Result compile(std::vector<std::string> extra = {}) {
   r.vec = lines(readfile("t.vec"));
   for (int i = 0; i < c->NCMDS; ++i) r.lens.push_back(c->commands[static_cast<size_t>(i)].LEN);
   return r;
+}
+
+// Compiles script as t.bfm, in a scratch folder of its own.
+Result compile(const std::string& script, std::vector<std::string> extra = {}) {
+  ScratchWorkingFolder dir;
+  writefile("t.bfm", script);
+  return compilefolder(extra);
+}
+
+// What reading t.bfm printed after its Processing line.
+std::string reading(const Result& r) {
+  const std::string from = "   Processing t.bfm\n";
+  size_t start = r.console.find(from);
+  if (start == std::string::npos) return "";
+  start += from.size();
+  return r.console.substr(start, r.console.find("  Enumerating\n", start) - start);
 }
 
 // The vector file of a run that counted errors: the header with entry 0,
@@ -119,9 +135,7 @@ TEST(ScriptLimits, CommandTable) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.nops);
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", "PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
-    Result r = compile();
+    Result r = compile("PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
     EXPECT_EQ(count(r.console, message), row.reports.size());
     size_t at = 0;
     for (const std::string& report : row.reports) {
@@ -147,7 +161,7 @@ TEST(ScriptLimits, CommandTable) {
     ScratchWorkingFolder dir;
     writefile("u.bfm", "NOP\n");
     writefile("t.bfm", "PROCEDURE MAIN\nINCLUDE \"u.bfm\"\n" + repeat("NOP\n", 15996) + "RETURN\n");
-    Result r = compile({"-debug", "2"});
+    Result r = compilefolder({"-debug", "2"});
     EXPECT_EQ(count(r.console, message), 1u);
     EXPECT_NE(r.console.find("  Adding 2 Filenames\n" + message +
                              "Line 15999 : RETURN \n   filemult 32768 maxline 32768\n"),
@@ -167,14 +181,10 @@ std::string constants(int n) {
 TEST(ScriptLimits, SymbolTables) {
   {
     // Inside a procedure the constants go to the local table: 8199 fit.
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", "PROCEDURE MAIN\n" + constants(8199) + "RETURN\n");
-    expect_clean(compile());
+    expect_clean(compile("PROCEDURE MAIN\n" + constants(8199) + "RETURN\n"));
   }
   {
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", "PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
-    Result r = compile();
+    Result r = compile("PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) C8199\n"
                              "Line 8201 : CONSTANT C8199 8199 \n"
                              "ERROR: Symbol table full (8199 symbols) C8200\n"
@@ -186,9 +196,7 @@ TEST(ScriptLimits, SymbolTables) {
   {
     // A full global table leaves no room for the labels that the passes
     // define, so MAIN is not found either.
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", constants(8199) + "PROCEDURE MAIN\nRETURN\n");
-    Result r = compile();
+    Result r = compile(constants(8199) + "PROCEDURE MAIN\nRETURN\n");
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __call_MAIN\n"),
               std::string::npos);
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __label_NULL_FILENAMES\n"),
@@ -203,33 +211,22 @@ TEST(ScriptLimits, VariableMemory) {
   {
     // A frame holds 8192 words. A local past them is reported and declared
     // all the same: the frame grows, and every local moves up by its size.
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", "PROCEDURE MAIN\nINT A[8191] B\nDUMP\nINT C\nDUMP\nRETURN\n");
-    Result r = compile();
-    EXPECT_NE(r.console.find("   Processing t.bfm\n"
-                             "  localvariables 2\n A=8192\n B=1\n"
-                             "ERROR: Too many  localvariables declared in procedure C\n"
-                             "Line 4 : INT C \n"
-                             "  localvariables 3\n A=8193\n B=2\n C=1\n"
-                             "  Enumerating\n"),
-              std::string::npos)
-        << r.console;
+    Result r = compile("PROCEDURE MAIN\nINT A[8191] B\nDUMP\nINT C\nDUMP\nRETURN\n");
+    EXPECT_EQ(reading(r),
+              "  localvariables 2\n A=8192\n B=1\n"
+              "ERROR: Too many  localvariables declared in procedure C\nLine 4 : INT C \n"
+              "  localvariables 3\n A=8193\n B=2\n C=1\n");
     EXPECT_EQ(r.errors, 1);
     expect_error_body(r);
   }
   {
     // Global memory holds 8192 words the same way: ONE is declared at 8192,
     // an address that no reference can hold, and header word 3 counts it.
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", "INT G[8191] H\nINT ONE\nPROCEDURE MAIN\nSET ONE 1\nRETURN\n");
-    Result r = compile();
-    EXPECT_NE(r.console.find("   Processing t.bfm\n"
-                             "ERROR: Too many  localvariables declared ONE\nLine 2 : INT ONE \n"
-                             "ERROR: Address 8192 of variable ONE does not fit a reference\n"
-                             "Line 4 : SET ONE 1 \n"
-                             "  Enumerating\n"),
-              std::string::npos)
-        << r.console;
+    Result r = compile("INT G[8191] H\nINT ONE\nPROCEDURE MAIN\nSET ONE 1\nRETURN\n");
+    EXPECT_EQ(reading(r),
+              "ERROR: Too many  localvariables declared ONE\nLine 2 : INT ONE \n"
+              "ERROR: Address 8192 of variable ONE does not fit a reference\n"
+              "Line 4 : SET ONE 1 \n");
     EXPECT_NE(r.console.find("   3 Global  localvariables Defined\n"), std::string::npos);
     EXPECT_EQ(r.errors, 2);
     expect_error_body(r);
@@ -260,16 +257,9 @@ TEST(ScriptLimits, NestingStacks) {
     SCOPED_TRACE(row.open);
     const std::string opens = "PROCEDURE MAIN\nINT A\n" + repeat(row.open + "\n", row.capacity);
     const std::string closes = repeat(row.close + "\n", row.capacity) + "RETURN\n";
-    Result full;
-    {
-      ScratchWorkingFolder dir;
-      writefile("t.bfm", opens + closes);
-      full = compile();
-    }
+    Result full = compile(opens + closes);
     expect_clean(full);
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", opens + row.extra + "\n" + closes);
-    Result r = compile();
+    Result r = compile(opens + row.extra + "\n" + closes);
     EXPECT_NE(r.console.find(row.message + "Line " + std::to_string(3 + row.capacity) + " : " +
                              row.extra + " \n"),
               std::string::npos)
@@ -285,17 +275,11 @@ TEST(ScriptLimits, NestingStacks) {
 TEST(ScriptLimits, DottedNumberParts) {
   // Each of sixteen parts has a weight; a seventeenth is reported and has
   // none, so both values are sixteen times 256.
-  ScratchWorkingFolder dir;
   const std::string sixteen = "1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1";
-  writefile("t.bfm", "CONSTANT E " + sixteen + "\nCONSTANT D " + sixteen +
-                         ".5\nPROCEDURE MAIN\nRETURN\n");
-  Result r = compile({"-sym"});
-  EXPECT_NE(r.console.find("   Processing t.bfm\n"
-                           "ERROR: Dotted number with more than 16 parts " + sixteen + ".5\n"
-                           "Line 2 : CONSTANT D " + sixteen + ".5 \n"
-                           "  Enumerating\n"),
-            std::string::npos)
-      << r.console;
+  Result r = compile("CONSTANT E " + sixteen + "\nCONSTANT D " + sixteen + ".5\nPROCEDURE MAIN\nRETURN\n",
+                     {"-sym"});
+  EXPECT_EQ(reading(r), "ERROR: Dotted number with more than 16 parts " + sixteen +
+                            ".5\nLine 2 : CONSTANT D " + sixteen + ".5 \n");
   EXPECT_NE(r.console.find("\nGlobal Values\nE = 0x00001000\nD = 0x00001000\n"), std::string::npos);
   EXPECT_EQ(r.errors, 1);
   expect_error_body(r);
@@ -315,9 +299,7 @@ struct StatementRow {
 
 void check(const StatementRow& row) {
   SCOPED_TRACE(row.name);
-  ScratchWorkingFolder dir;
-  writefile("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
-  Result r = compile();
+  Result r = compile("PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
   EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
   if (row.len == 0) {
     EXPECT_EQ(r.errors, 1) << r.console.substr(0, 3000);
@@ -396,7 +378,7 @@ TEST(ScriptLimits, ScriptFiles) {
   }
   script += "INCLUDE \"f3.bfm\"\nRETURN\n";
   writefile("t.bfm", script);
-  Result r = compile();
+  Result r = compilefolder();
   EXPECT_NE(r.console.find("ERROR: More than 80 script files f79.bfm\nLine 81 : INCLUDE \"f79.bfm\" \n"
                            "ERROR: More than 80 script files f80.bfm\nLine 82 : INCLUDE \"f80.bfm\" \n"
                            "   Processing f3.bfm\n"),
@@ -415,9 +397,7 @@ TEST(ScriptLimits, IncludesOnceTheDepthBoundIsMet) {
   {
     // Every later INCLUDE of an open file is refused at once, also under
     // another path text: once in each of the 65 open levels.
-    ScratchWorkingFolder dir;
-    writefile("t.bfm", "INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
-    Result r = compile();
+    Result r = compile("INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
     EXPECT_EQ(count(r.console, "   Processing "), 65u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep t.bfm\nLine 1 : "), 1u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep ./t.bfm\nLine 2 : "), 65u);
@@ -434,7 +414,7 @@ TEST(ScriptLimits, IncludesOnceTheDepthBoundIsMet) {
     writefile("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
     writefile("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
     writefile("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
-    Result r = compile();
+    Result r = compilefolder();
     EXPECT_EQ(count(r.console, "   Processing "), 65u + 2u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep "), 1u + 64u + 3u);
     expect_error_body(r);
@@ -445,7 +425,6 @@ TEST(ScriptLimits, IncludesOnceTheDepthBoundIsMet) {
 // labels jumped to and 12000 statements that look constants up. Lookups are
 // indexed, so this takes about a second even in a sanitizer build.
 TEST(ScriptLimits, LargestScriptCompilesCleanly) {
-  ScratchWorkingFolder dir;
   const int labels = 2000;
   const int writes = 16000 - 4 - 2 * labels;
   std::string script = constants(6000) + "PROCEDURE MAIN\n";
@@ -456,9 +435,7 @@ TEST(ScriptLimits, LargestScriptCompilesCleanly) {
     script += "WRITE W C" + std::to_string(i % 6000) + " C" + std::to_string((i * 13) % 6000) +
               " 0\n";
   }
-  script += "RETURN\n";
-  writefile("t.bfm", script);
-  Result r = compile();
+  Result r = compile(script + "RETURN\n");
   expect_clean(r);
   EXPECT_NE(r.console.find("   Commands Generated 16000\n"), std::string::npos);
   EXPECT_NE(r.console.find("   8002 Global  localconstants Defined\n"), std::string::npos);
