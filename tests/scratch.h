@@ -46,12 +46,12 @@ class Scratch {
   // Creating the folder is what claims its name: a name that exists already,
   // made by this process or another, is passed over for the next one.
   static std::filesystem::path makefolder() {
-    static std::mt19937_64 random(std::random_device{}() ^
+    static std::mt19937_64 engine(std::random_device{}() ^
                                   static_cast<uint64_t>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()));
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (;;) {
-      std::filesystem::path path = base / ("bfm_test_" + std::to_string(random()));
+      std::filesystem::path path = base / ("bfm_test_" + std::to_string(engine()));
       if (std::filesystem::create_directory(path)) return path;
     }
   }

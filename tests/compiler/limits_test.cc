@@ -55,7 +55,7 @@ struct Result {
   int status = 0;
   int errors = 0;
   int vectors = 0;
-  int files = 0;                  // script files in the file table
+  int files = 0;  // script files in the file table
   std::string console;
   std::vector<std::string> vec;  // the vector file, one word a line
   std::vector<int> lens;         // LEN of each record, in table order
@@ -291,10 +291,10 @@ TEST(ScriptLimits, DottedNumberParts) {
 struct StatementRow {
   const char* name;
   std::string statement;
-  int len;               // words of the statement's records; 0 for an error
-  std::string report;    // a report the console must hold; may be empty
-  int64_t word1 = -1;    // word 1 of its first record, when it is checked
-  int kept = 0;          // for an error: LEN of the record still made, if any
+  int len;             // words of the statement's records; 0 for an error
+  std::string report;  // a report the console must hold; may be empty
+  int64_t word1 = -1;  // word 1 of its first record, when it is checked
+  int kept = 0;        // for an error: LEN of the record still made, if any
 };
 
 void check(const StatementRow& row) {
