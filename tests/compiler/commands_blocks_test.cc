@@ -97,17 +97,6 @@ TEST_F(BlocksTest, EndloopErrors) {
   EXPECT_EQ(c.Nloopid, 0);
 }
 
-TEST_F(BlocksTest, LoopStackHolds256) {
-  for (int k = 0; k < 256; ++k) run(LOOP, "I 2");
-  EXPECT_EQ(output(), "");
-  run(LOOP, "I 2");
-  EXPECT_EQ(output(), reports({"ERROR: Too many nested LOOP blocks, at most 256 can be open\n"}));
-  EXPECT_EQ(c.NCMDS, 256);
-  EXPECT_EQ(c.Nloopid, 256);
-  run(ENDLOOP);
-  EXPECT_EQ(last().fixupname, "__looplabel255");
-}
-
 TEST(If, Forms) {
   const Vars declared = {{"I", I}, {"N", N}};
   checkrows(declared, {
@@ -248,16 +237,6 @@ TEST_F(BlocksTest, IfClosersWithoutAnOpenBlock) {
   EXPECT_EQ(c.Nifid, 0);
 }
 
-TEST_F(BlocksTest, IfStackHolds256) {
-  for (int k = 0; k < 256; ++k) run(IF, "I");
-  EXPECT_EQ(output(), "");
-  run(WHILE, "I");
-  EXPECT_EQ(output(), reports({"ERROR: Too many nested IF/WHILE blocks, at most 256 can be open\n"}));
-  EXPECT_EQ(c.NCMDS, 256);
-  run(ENDIF);
-  EXPECT_EQ(last().labelname, "__elselabel255");
-}
-
 TEST_F(BlocksTest, CaseChainWithDefault) {
   nops(7);
   run(CASE, "N");
@@ -351,17 +330,6 @@ TEST_F(BlocksTest, EndcaseWithoutACase) {
   EXPECT_EQ(output(), reports({"ERROR: Mismatching number of case/endcases\n"}));
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_EQ(c.Ncaseid, 0);
-}
-
-TEST_F(BlocksTest, CaseStackHolds255) {
-  for (int k = 0; k < 255; ++k) run(CASE, "N");
-  EXPECT_EQ(output(), "");
-  run(CASE, "N");
-  EXPECT_EQ(output(), reports({"ERROR: Too many nested CASE blocks, at most 255 can be open\n"}));
-  EXPECT_EQ(c.NCMDS, 255);
-  EXPECT_EQ(c.Ncaseid, 255);
-  run(ENDCASE);
-  EXPECT_EQ(last().labelname, "__caselabel254_0");
 }
 
 TEST_F(BlocksTest, OutsideAProcedureStillCompiled) {

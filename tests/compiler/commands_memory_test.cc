@@ -63,14 +63,10 @@ TEST(MemoryCommands, StoresNeedAVariableInField4) {
 }
 
 TEST(MemoryCommands, MultipleForms) {
-  std::vector<int32_t> w256 = {253};
-  for (int k = 2; k <= 256; ++k) w256.push_back(k);
   checkrows({
       Statement("four fields", WRITEMULT, "W 1 2 3").record(C_WRTM + 2, 5, 0, {1, 1, 2, 3}),
       Statement("six fields", READMULTCHK, "B 1 2 3 4 5").record(C_RDMC, 7, 0, {3, 1, 2, 3, 4, 5}),
-      Statement("256 fields", WRITEMULT, "W " + numbers(2, 256)).record(C_WRTM + 2, 257, 0, w256),
       Statement("three fields", WRITEMULT, "W 1 2").refused().reports({ATLEAST + "4 Got 3\n"}),
-      Statement("257 fields", WRITEMULT, "W " + numbers(2, 257)).refused().reports({ATLEAST + "4 Got 257\n"}),
       Statement("a bad width names its line", WRITEMULT, "Z 1 2 3")
           .line(7)
           .record(C_WRTM, 5, 0, {1, 1, 2, 3})

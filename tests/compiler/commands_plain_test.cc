@@ -57,9 +57,6 @@ TEST(PlainCommands, RecordsAndCountErrors) {
       Statement("EXTWRITE with one field", EXTWRITE, "1")
           .refused()
           .reports({"ERROR: Unexpected number of parameters Expected >=2 Got 1\n"}),
-      Statement("EXTWRITE with 257 fields", EXTWRITE, numbers(1, 257))
-          .refused()
-          .reports({"ERROR: Unexpected number of parameters Expected >=2 Got 257\n"}),
       // Word 8 is the last that can hold a variable, with the top mask bit.
       Statement("ECHO with seven variables", ECHO, "V V V V V V V")
           .var("V", L1)

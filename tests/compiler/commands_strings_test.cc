@@ -44,20 +44,6 @@ TEST_F(StringsTest, VariableParameterSetsItsMaskBit) {
   EXPECT_EQ(record(0).CMD, C_HEAD);
 }
 
-TEST_F(StringsTest, LengthLimit) {
-  run(LOGFILE, std::string(255, 'x'));
-  EXPECT_EQ(record(0).LEN, 2 + 64);
-  EXPECT_EQ(word(0, 1), 255u << 16);
-  EXPECT_EQ(word(0, 65), 0x78787800u);
-  EXPECT_EQ(c.ERRCNT, 0);
-  // Beyond the limit: one error, and the record keeps the first 255.
-  run(LOGFILE, std::string(300, 'x'), 2);
-  EXPECT_EQ(c.ERRCNT, 1);
-  EXPECT_EQ(c.NCMDS, 2);
-  EXPECT_EQ(record(1).LEN, 2 + 64);
-  EXPECT_EQ(output(), "ERROR: String too long\nLine 2 : LOGFILE " + std::string(300, 'x') + "\n");
-}
-
 TEST_F(StringsTest, NoFieldIsACountError) {
   run(PRINT);
   EXPECT_EQ(output(), "ERROR: Unexpected number of parameters Expected 1 Got 0\nLine 1 : PRINT\n");
@@ -93,16 +79,6 @@ TEST_F(StringsTest, TableFieldCounts) {
   EXPECT_EQ(output(), "ERROR: Unexpected number of parameters - Expected> 2 Got 1\nLine 1 : TABLE T\n");
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_TRUE(c.commands.empty());
-
-  std::string ones;
-  for (int i = 0; i < 255; ++i) ones += " 1";
-  run(TABLE, "T" + ones);
-  EXPECT_EQ(c.NCMDS, 1);
-  EXPECT_EQ(record(0).LEN, 257);
-  EXPECT_EQ(word(0, 1), 255u);
-  run(TABLE, "T" + ones + " 1");
-  EXPECT_EQ(c.NCMDS, 1);
-  EXPECT_EQ(c.ERRCNT, 2);
 }
 
 }  // namespace

@@ -129,10 +129,4 @@ TEST_F(IntTest, NoFieldDeclaresNothing) {
   EXPECT_EQ(words(0), std::vector<int32_t>{0});
 }
 
-TEST_F(IntTest, AtMost256Fields) {
-  run(INT, numbers(1, 257));
-  EXPECT_EQ(output(), reports({COUNT + "256 Got 257\n"}));
-  EXPECT_EQ(c.NCMDS, 0);
-}
-
 }  // namespace

@@ -192,17 +192,14 @@ struct CompilerFixture {
     r.CMD = cmd;
     r.LEN = len;
     r.vect = c.store.words(static_cast<size_t>(len));
-    r.labelname = c.store.text(label);
+    set_label(c, r, label);
     return r;
   }
   void source(commandrecord& r, int line, const std::string& text) {
     r.SRCLINE = line;
     r.cmdtext = c.store.text(text);
   }
-  void fixup(commandrecord& r, int word, const std::string& name) {
-    r.FIXUP = word;
-    r.fixupname = c.store.text(name);
-  }
+  void fixup(commandrecord& r, int word, const std::string& name) { set_fixup(c, r, word, name); }
   // Gives r these words, word 0 first, and their number as its LEN.
   void setwords(commandrecord& r, std::initializer_list<int32_t> list) {
     r.LEN = static_cast<int>(list.size());

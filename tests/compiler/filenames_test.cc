@@ -97,20 +97,4 @@ TEST_F(FilenamesTest, LineField) {
   EXPECT_EQ(linefield(c, r) & 0xffff, 0u);
 }
 
-TEST_F(FilenamesTest, FullCommandTable) {
-  c.commands.resize(MAXCMDS - 1);
-  c.NCMDS = MAXCMDS - 1;
-  c.lineno = 3;
-  c.ipline = "NOP";
-  storefilename(c, "a.bfm");
-  storefilename(c, "b.bfm");
-  insertfilenames(c);
-  EXPECT_EQ(c.NCMDS, MAXCMDS);
-  EXPECT_EQ(output(),
-            "ERROR: Too many commands (more than 16000)\n"
-            "Line 3 : NOP\n");
-  EXPECT_EQ(c.ERRCNT, 1);
-  EXPECT_EQ(c.filemult, 32768);
-}
-
 }  // namespace

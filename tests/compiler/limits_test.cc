@@ -1,12 +1,13 @@
-// Scripts that go past every capacity of the compiler, generated here and
-// compiled by the whole program in a scratch folder: each must give its
-// message with the line report, count the error, exit with 1 and write the
-// vector file with the error body. A script of the largest size must compile
-// cleanly (tools/bench.sh times it).
+// Every capacity of the compiler, tested here and nowhere else: scripts that
+// reach and pass each one, generated here and compiled by the whole program
+// in a scratch folder. Past a capacity the run must give its message with
+// the line report, count the error, exit with 1 and write the vector file
+// with the error body. A script of the largest size must compile cleanly
+// (tools/bench.sh times it).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,43 +15,9 @@
 #include "compiler.h"
 #include "console.h"
 #include "driver.h"
+#include "scratch.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A scratch folder that is the working folder while the object lives.
-class Scratch {
- public:
-  Scratch() {
-    static int serial = 0;
-    dir_ = fs::temp_directory_path() /
-           ("vorlisk_limits_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
-            std::to_string(serial++));
-    fs::create_directories(dir_);
-    home_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::current_path(home_, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-  std::string path() const { return dir_.string(); }
-
- private:
-  fs::path dir_;
-  fs::path home_;
-};
-
-void write(const std::string& name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
-}
-
-std::string read(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
@@ -70,16 +37,32 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The whole line of text that holds part; empty when none does.
+std::string lineof(const std::string& text, const std::string& part) {
+  for (const std::string& line : lines(text)) {
+    if (line.find(part) != std::string::npos) return line;
+  }
+  return "";
+}
+
+std::string hexword(uint32_t word) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(word));
+  return text;
+}
+
 struct Result {
   int status = 0;
   int errors = 0;
   int vectors = 0;
+  int files = 0;  // script files in the file table
   std::string console;
   std::vector<std::string> vec;  // the vector file, one word a line
+  std::vector<int> lens;         // LEN of each record, in table order
 };
 
 // Compiles t.bfm of the working folder into t.vec.
-Result compile(std::vector<std::string> extra = {}) {
+Result compilefolder(std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"vorlisk", "-in", "t.bfm"};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<const char*> argv;
@@ -90,9 +73,27 @@ Result compile(std::vector<std::string> extra = {}) {
   r.status = vorlisk_main(*c, static_cast<int>(argv.size()), argv.data());
   r.errors = c->ERRCNT;
   r.vectors = c->NVECTS;
+  r.files = c->NFilenames;
   r.console = console.text();
-  r.vec = lines(read("t.vec"));
+  r.vec = lines(readfile("t.vec"));
+  for (int i = 0; i < c->NCMDS; ++i) r.lens.push_back(c->commands[static_cast<size_t>(i)].LEN);
   return r;
+}
+
+// Compiles script as t.bfm, in a scratch folder of its own.
+Result compile(const std::string& script, std::vector<std::string> extra = {}) {
+  ScratchWorkingFolder dir;
+  writefile("t.bfm", script);
+  return compilefolder(extra);
+}
+
+// What reading t.bfm printed after its Processing line.
+std::string reading(const Result& r) {
+  const std::string from = "   Processing t.bfm\n";
+  size_t start = r.console.find(from);
+  if (start == std::string::npos) return "";
+  start += from.size();
+  return r.console.substr(start, r.console.find("  Enumerating\n", start) - start);
 }
 
 // The vector file of a run that counted errors: the header with entry 0,
@@ -123,6 +124,7 @@ std::string repeat(const std::string& line, int n) {
 TEST(ScriptLimits, CommandTable) {
   // MAIN's PROCEDURE and RETURN take two records and the file-name label and
   // string two more, so 15996 statements fill the 16000 records exactly.
+  const std::string message = "ERROR: Too many commands (more than 16000)\n";
   const struct {
     int nops;
     std::vector<std::string> reports;  // each "Too many commands" line report
@@ -133,10 +135,7 @@ TEST(ScriptLimits, CommandTable) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.nops);
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
-    Result r = compile();
-    const std::string message = "ERROR: Too many commands (more than 16000)\n";
+    Result r = compile("PROCEDURE MAIN\n" + repeat("NOP\n", row.nops) + "RETURN\n");
     EXPECT_EQ(count(r.console, message), row.reports.size());
     size_t at = 0;
     for (const std::string& report : row.reports) {
@@ -155,6 +154,22 @@ TEST(ScriptLimits, CommandTable) {
       expect_error_body(r);
     }
   }
+  {
+    // Two script files, and room for the file-name label only: the first
+    // file-name record is refused and the second is not tried, so the full
+    // table is reported once; the line field is still split for two files.
+    ScratchWorkingFolder dir;
+    writefile("u.bfm", "NOP\n");
+    writefile("t.bfm", "PROCEDURE MAIN\nINCLUDE \"u.bfm\"\n" + repeat("NOP\n", 15996) + "RETURN\n");
+    Result r = compilefolder({"-debug", "2"});
+    EXPECT_EQ(count(r.console, message), 1u);
+    EXPECT_NE(r.console.find("  Adding 2 Filenames\n" + message +
+                             "Line 15999 : RETURN \n   filemult 32768 maxline 32768\n"),
+              std::string::npos);
+    EXPECT_EQ(r.lens.size(), 16000u);
+    EXPECT_EQ(r.errors, 1);
+    expect_error_body(r);
+  }
 }
 
 std::string constants(int n) {
@@ -166,14 +181,10 @@ std::string constants(int n) {
 TEST(ScriptLimits, SymbolTables) {
   {
     // Inside a procedure the constants go to the local table: 8199 fit.
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + constants(8199) + "RETURN\n");
-    expect_clean(compile());
+    expect_clean(compile("PROCEDURE MAIN\n" + constants(8199) + "RETURN\n"));
   }
   {
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
-    Result r = compile();
+    Result r = compile("PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) C8199\n"
                              "Line 8201 : CONSTANT C8199 8199 \n"
                              "ERROR: Symbol table full (8199 symbols) C8200\n"
@@ -185,9 +196,7 @@ TEST(ScriptLimits, SymbolTables) {
   {
     // A full global table leaves no room for the labels that the passes
     // define, so MAIN is not found either.
-    Scratch dir;
-    write("t.bfm", constants(8199) + "PROCEDURE MAIN\nRETURN\n");
-    Result r = compile();
+    Result r = compile(constants(8199) + "PROCEDURE MAIN\nRETURN\n");
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __call_MAIN\n"),
               std::string::npos);
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __label_NULL_FILENAMES\n"),
@@ -198,92 +207,197 @@ TEST(ScriptLimits, SymbolTables) {
   }
 }
 
-TEST(ScriptLimits, ManyFieldsInAStatement) {
-  // Each statement stands on line 2, between PROCEDURE MAIN and RETURN; a
-  // clean run writes its words, RETURN's two and the four of the file-name
-  // record of "t.bfm".
+TEST(ScriptLimits, VariableMemory) {
+  {
+    // A frame holds 8192 words. A local past them is reported and declared
+    // all the same: the frame grows, and every local moves up by its size.
+    Result r = compile("PROCEDURE MAIN\nINT A[8191] B\nDUMP\nINT C\nDUMP\nRETURN\n");
+    EXPECT_EQ(reading(r),
+              "  localvariables 2\n A=8192\n B=1\n"
+              "ERROR: Too many  localvariables declared in procedure C\nLine 4 : INT C \n"
+              "  localvariables 3\n A=8193\n B=2\n C=1\n");
+    EXPECT_EQ(r.errors, 1);
+    expect_error_body(r);
+  }
+  {
+    // Global memory holds 8192 words the same way: ONE is declared at 8192,
+    // an address that no reference can hold, and header word 3 counts it.
+    Result r = compile("INT G[8191] H\nINT ONE\nPROCEDURE MAIN\nSET ONE 1\nRETURN\n");
+    EXPECT_EQ(reading(r),
+              "ERROR: Too many  localvariables declared ONE\nLine 2 : INT ONE \n"
+              "ERROR: Address 8192 of variable ONE does not fit a reference\n"
+              "Line 4 : SET ONE 1 \n");
+    EXPECT_NE(r.console.find("   3 Global  localvariables Defined\n"), std::string::npos);
+    EXPECT_EQ(r.errors, 2);
+    expect_error_body(r);
+    ASSERT_EQ(r.vec.size(), 6u);
+    EXPECT_EQ(r.vec[3], "00002001");
+  }
+}
+
+TEST(ScriptLimits, NestingStacks) {
+  // Each stack holds so many open blocks. One opening statement more is
+  // refused and leaves no record, no label and nothing on the stack, so the
+  // closing statements of the blocks that did open still match up.
   const struct {
-    const char* name;
-    std::string statement;
-    int len;             // words of the statement's records; 0 for an error
-    std::string report;  // a report the console must hold; may be empty
+    std::string open;   // each opening statement that fits
+    std::string extra;  // the one refused
+    std::string close;
+    int capacity;
+    std::string message;
   } rows[] = {
-      {"WRITEMULT with 256 fields", "WRITEMULT W 0" + repeat(" 1", 254), 257, ""},
-      {"WRITEMULT with 257 fields", "WRITEMULT W 0" + repeat(" 1", 255), 0,
-       "ERROR: Unexpected number of parameters - Expected> 4 Got 257\nLine 2 : WRITEMULT W 0 1 1"},
-      {"SET with 600 fields", "INT V\nSET V 1" + repeat(" + 1", 299), 2 + 602, ""},
-      {"PRINT with 300 parameters", "PRINT \"A\"" + repeat(" 1", 300), 303,
-       "WARNING: No of % signs does not match supplied parameters\nLine 2 : PRINT \"A\" 1 1"},
+      {"LOOP A 2", "LOOP A 2", "ENDLOOP", 256,
+       "ERROR: Too many nested LOOP blocks, at most 256 can be open\n"},
+      {"IF A", "WHILE A", "ENDIF", 256,
+       "ERROR: Too many nested IF/WHILE blocks, at most 256 can be open\n"},
+      {"CASE A", "CASE A", "ENDCASE", 255,
+       "ERROR: Too many nested CASE blocks, at most 255 can be open\n"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
-    Result r = compile();
-    EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 2000);
-    if (row.len == 0) {
-      EXPECT_EQ(r.errors, 1);
-      expect_error_body(r);
-    } else {
-      expect_clean(r);
-      EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
+    SCOPED_TRACE(row.open);
+    const std::string opens = "PROCEDURE MAIN\nINT A\n" + repeat(row.open + "\n", row.capacity);
+    const std::string closes = repeat(row.close + "\n", row.capacity) + "RETURN\n";
+    Result full = compile(opens + closes);
+    expect_clean(full);
+    Result r = compile(opens + row.extra + "\n" + closes);
+    EXPECT_NE(r.console.find(row.message + "Line " + std::to_string(3 + row.capacity) + " : " +
+                             row.extra + " \n"),
+              std::string::npos)
+        << r.console.substr(0, 2000);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(r.lens, full.lens);
+    const std::string labels = "Global  localconstants Defined";
+    EXPECT_EQ(lineof(r.console, labels), lineof(full.console, labels));
+    expect_error_body(r);
+  }
+}
+
+TEST(ScriptLimits, DottedNumberParts) {
+  // Each of sixteen parts has a weight; a seventeenth is reported and has
+  // none, so both values are sixteen times 256.
+  const std::string sixteen = "1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1";
+  Result r = compile("CONSTANT E " + sixteen + "\nCONSTANT D " + sixteen + ".5\nPROCEDURE MAIN\nRETURN\n",
+                     {"-sym"});
+  EXPECT_EQ(reading(r), "ERROR: Dotted number with more than 16 parts " + sixteen +
+                            ".5\nLine 2 : CONSTANT D " + sixteen + ".5 \n");
+  EXPECT_NE(r.console.find("\nGlobal Values\nE = 0x00001000\nD = 0x00001000\n"), std::string::npos);
+  EXPECT_EQ(r.errors, 1);
+  expect_error_body(r);
+}
+
+// One statement on line 2, between PROCEDURE MAIN and RETURN. A clean run
+// writes the words of its records, RETURN's two and the four of the
+// file-name record of "t.bfm".
+struct StatementRow {
+  const char* name;
+  std::string statement;
+  int len;             // words of the statement's records; 0 for an error
+  std::string report;  // a report the console must hold; may be empty
+  int64_t word1 = -1;  // word 1 of its first record, when it is checked
+  int kept = 0;        // for an error: LEN of the record still made, if any
+};
+
+void check(const StatementRow& row) {
+  SCOPED_TRACE(row.name);
+  Result r = compile("PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
+  EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
+  if (row.len == 0) {
+    EXPECT_EQ(r.errors, 1) << r.console.substr(0, 3000);
+    expect_error_body(r);
+    // PROCEDURE, RETURN, the file-name label and string, and the record the
+    // statement still made.
+    std::vector<int> lens = {0, 2, 0, 4};
+    if (row.kept > 0) lens.insert(lens.begin() + 1, row.kept);
+    EXPECT_EQ(r.lens, lens);
+  } else {
+    expect_clean(r);
+    EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
+    if (row.word1 >= 0 && r.vec.size() > 6) {
+      EXPECT_EQ(r.vec[6], hexword(static_cast<uint32_t>(row.word1)));
     }
   }
 }
 
+std::string names(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += " V" + std::to_string(i);
+  return text;
+}
+
+TEST(ScriptLimits, ManyFieldsInAStatement) {
+  const StatementRow rows[] = {
+      {"WRITEMULT with 256 fields", "WRITEMULT W 0" + repeat(" 1", 254), 257, "", 253},
+      {"WRITEMULT with 257 fields", "WRITEMULT W 0" + repeat(" 1", 255), 0,
+       "ERROR: Unexpected number of parameters - Expected> 4 Got 257\nLine 2 : WRITEMULT W 0 1 1"},
+      {"EXTWRITE with 256 fields", "EXTWRITE" + repeat(" 1", 256), 258, "", 255},
+      {"EXTWRITE with 257 fields", "EXTWRITE" + repeat(" 1", 257), 0,
+       "ERROR: Unexpected number of parameters Expected >=2 Got 257\nLine 2 : EXTWRITE 1 1"},
+      {"TABLE with 256 fields", "TABLE T" + repeat(" 1", 255), 257, "", 255},
+      {"TABLE with 257 fields", "TABLE T" + repeat(" 1", 256), 0,
+       "ERROR: Unexpected number of parameters - Expected> 2 Got 257\nLine 2 : TABLE T 1 1"},
+      {"INT with 256 names", "INT" + names(256), 2, "", 256},
+      {"INT with 257 names", "INT" + names(257), 0,
+       "ERROR: Unexpected number of parameters Expected 256 Got 257\nLine 2 : INT V1 V2"},
+      {"SET with 600 fields", "INT V\nSET V 1" + repeat(" + 1", 299), 2 + 602, ""},
+      {"PRINT with 300 parameters", "PRINT \"A\"" + repeat(" 1", 300), 303,
+       "WARNING: No of % signs does not match supplied parameters\nLine 2 : PRINT \"A\" 1 1"},
+  };
+  for (const StatementRow& row : rows) check(row);
+}
+
+TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
+  const std::string name80(80, 'N');
+  const StatementRow rows[] = {
+      {"line of 1023 characters", "NOP" + std::string(1020, ' '), 1, ""},
+      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r", 1, ""},
+      {"very long line", "WRITE W 0 " + std::string(100000, '1') + " 0", 4, ""},
+      {"statement of two lines joined",
+       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2", 4, ""},
+      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7') + " 0", 4, ""},
+      {"string of 255 characters", "PRINT \"" + std::string(255, 'x') + "\"", 2 + 64, "",
+       255 << 16},
+      // The record keeps the first 255 characters.
+      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"", 0,
+       "ERROR: String too long\nLine 2 : PRINT \"xxx", -1, 2 + 64},
+      {"keyword of 128 characters", std::string(128, 'K'), 0,
+       "Error: Unknown Command " + std::string(128, 'K') + "\nLine 2 : KKK"},
+      {"name of 80 characters", "CONSTANT " + name80 + " 1\nWRITE W " + name80 + " 0 0", 4, ""},
+      {"label name of 80 characters", "LABEL " + name80 + "\nJUMP " + name80, 2, ""},
+  };
+  for (const StatementRow& row : rows) check(row);
+}
+
 TEST(ScriptLimits, ScriptFiles) {
-  Scratch dir;
+  ScratchWorkingFolder dir;
   // The main script and 79 included files fill the table; a file already in
   // it may still be included again.
   std::string script = "PROCEDURE MAIN\n";
   for (int i = 0; i < 81; ++i) {
     script += "INCLUDE \"f" + std::to_string(i) + ".bfm\"\n";
-    write("f" + std::to_string(i) + ".bfm", "NOP\n");
+    writefile("f" + std::to_string(i) + ".bfm", "NOP\n");
   }
   script += "INCLUDE \"f3.bfm\"\nRETURN\n";
-  write("t.bfm", script);
-  Result r = compile();
+  writefile("t.bfm", script);
+  Result r = compilefolder();
   EXPECT_NE(r.console.find("ERROR: More than 80 script files f79.bfm\nLine 81 : INCLUDE \"f79.bfm\" \n"
                            "ERROR: More than 80 script files f80.bfm\nLine 82 : INCLUDE \"f80.bfm\" \n"
                            "   Processing f3.bfm\n"),
             std::string::npos);
+  EXPECT_EQ(count(r.console, "   Processing "), 81u);
+  EXPECT_EQ(r.files, 80);
   EXPECT_EQ(r.errors, 2);
   expect_error_body(r);
 }
 
-TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
+// The depth bound itself, 64 files nested below the main script, is pinned
+// by the end-to-end cases include_self_unguarded and include_cycle, and a
+// file that includes itself twice by include_self_twice; these are what
+// happens after the bound was met.
+TEST(ScriptLimits, IncludesOnceTheDepthBoundIsMet) {
   {
-    // t.bfm and 64 nested files are open at once; the 65th is refused.
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\nINCLUDE \"d1.bfm\"\nRETURN\n");
-    for (int i = 1; i <= 70; ++i) {
-      write("d" + std::to_string(i) + ".bfm", "INCLUDE \"d" + std::to_string(i + 1) + ".bfm\"\n");
-    }
-    Result r = compile();
-    EXPECT_NE(r.console.find("   Processing d64.bfm\n"
-                             "ERROR: Include files nested more than 64 deep d65.bfm\n"
-                             "Line 1 : INCLUDE \"d65.bfm\" \n"),
-              std::string::npos);
-    EXPECT_EQ(r.errors, 1);
-    expect_error_body(r);
-  }
-  {
-    // A guarded self-include, under the main script's own path: the file
-    // is read twice and keeps its one index, so one file-name record.
-    Scratch dir;
-    write("t.bfm", "#IFNDEF G\n#DEFINE G\nINCLUDE \"t.bfm\"\nPROCEDURE MAIN\nNOP\nRETURN\n#ENDIF\n");
-    Result r = compile();
-    expect_clean(r);
-    EXPECT_EQ(count(r.console, "   Processing t.bfm\n"), 2u);
-    EXPECT_EQ(r.vectors, 5 + 1 + 2 + 4);
-  }
-  {
-    // Unguarded, twice, the second time under another path text: the first
-    // chain meets the bound; every later INCLUDE of an open file is refused
-    // at once, once in each of the 65 open levels.
-    Scratch dir;
-    write("t.bfm", "INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
-    Result r = compile();
+    // Every later INCLUDE of an open file is refused at once, also under
+    // another path text: once in each of the 65 open levels.
+    Result r = compile("INCLUDE \"t.bfm\"\nINCLUDE \"./t.bfm\"\n");
     EXPECT_EQ(count(r.console, "   Processing "), 65u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep t.bfm\nLine 1 : "), 1u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep ./t.bfm\nLine 2 : "), 65u);
@@ -291,56 +405,19 @@ TEST(ScriptLimits, IncludeDepthAndSelfIncludes) {
     expect_error_body(r);
   }
   {
-    // Three files that include each other: t includes a and b, a includes b
-    // and t, b includes a and t. The first chain t a b a b ... meets the
-    // bound at 65 open files; then each open level refuses its second
-    // INCLUDE, and t's second INCLUDE reads b and a once more.
-    Scratch dir;
-    write("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
-    write("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
-    write("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
-    Result r = compile();
+    // A file that is not open is still read. Three files that include each
+    // other: t includes a and b, a includes b and t, b includes a and t.
+    // The first chain t a b a b ... meets the bound at 65 open files; then
+    // each open level refuses its second INCLUDE, and t's second INCLUDE
+    // reads b and a once more.
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"b.bfm\"\n");
+    writefile("a.bfm", "INCLUDE \"b.bfm\"\nINCLUDE \"t.bfm\"\n");
+    writefile("b.bfm", "INCLUDE \"a.bfm\"\nINCLUDE \"t.bfm\"\n");
+    Result r = compilefolder();
     EXPECT_EQ(count(r.console, "   Processing "), 65u + 2u);
     EXPECT_EQ(count(r.console, "ERROR: Include files nested more than 64 deep "), 1u + 64u + 3u);
     expect_error_body(r);
-  }
-}
-
-TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
-  const std::string name80(80, 'N');
-  const struct {
-    const char* name;
-    std::string statement;  // inside MAIN, from line 2
-    int len;                // words of its record; 0 when it is an error
-    std::string report;     // the report it must give, if any
-  } rows[] = {
-      {"line of 1023 characters", "NOP" + std::string(1020, ' '), 1, ""},
-      {"line of 1023 characters ending in CR", "NOP" + std::string(1019, ' ') + "\r", 1, ""},
-      {"very long line", "WRITE W 0 " + std::string(100000, '1') + " 0", 4, ""},
-      {"statement of two lines joined",
-       "WRITE W 0 1 " + std::string(600, ' ') + "\\\n" + std::string(600, ' ') + "2", 4, ""},
-      {"field of 256 characters", "WRITE W 0 " + std::string(256, '7') + " 0", 4, ""},
-      {"string of 255 characters", "PRINT \"" + std::string(255, 'x') + "\"", 2 + 64, ""},
-      {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"", 0,
-       "ERROR: String too long\nLine 2 : PRINT \"xxx"},
-      {"keyword of 128 characters", std::string(128, 'K'), 0,
-       "Error: Unknown Command " + std::string(128, 'K') + "\nLine 2 : KKK"},
-      {"name of 80 characters", "CONSTANT " + name80 + " 1\nWRITE W " + name80 + " 0 0", 4, ""},
-      {"label name of 80 characters", "LABEL " + name80 + "\nJUMP " + name80, 2, ""},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    Scratch dir;
-    write("t.bfm", "PROCEDURE MAIN\n" + row.statement + "\nRETURN\n");
-    Result r = compile();
-    EXPECT_NE(r.console.find(row.report), std::string::npos) << r.console.substr(0, 3000);
-    if (row.len == 0) {
-      EXPECT_EQ(r.errors, 1) << r.console.substr(0, 3000);
-      expect_error_body(r);
-    } else {
-      expect_clean(r);
-      EXPECT_EQ(r.vectors, 5 + row.len + 2 + 4);
-    }
   }
 }
 
@@ -348,7 +425,6 @@ TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
 // labels jumped to and 12000 statements that look constants up. Lookups are
 // indexed, so this takes about a second even in a sanitizer build.
 TEST(ScriptLimits, LargestScriptCompilesCleanly) {
-  Scratch dir;
   const int labels = 2000;
   const int writes = 16000 - 4 - 2 * labels;
   std::string script = constants(6000) + "PROCEDURE MAIN\n";
@@ -359,9 +435,7 @@ TEST(ScriptLimits, LargestScriptCompilesCleanly) {
     script += "WRITE W C" + std::to_string(i % 6000) + " C" + std::to_string((i * 13) % 6000) +
               " 0\n";
   }
-  script += "RETURN\n";
-  write("t.bfm", script);
-  Result r = compile();
+  Result r = compile(script + "RETURN\n");
   expect_clean(r);
   EXPECT_NE(r.console.find("   Commands Generated 16000\n"), std::string::npos);
   EXPECT_NE(r.console.find("   8002 Global  localconstants Defined\n"), std::string::npos);

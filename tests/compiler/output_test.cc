@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include "compiler_fixture.h"
 #include "output.h"
+#include "scratch.h"
 #include "symbols.h"
 
 namespace fs = std::filesystem;
@@ -17,26 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct OutputTest : CompilerFixture, ::testing::Test {
-  fs::path dir;
-  OutputTest() {
-    // Other builds may run these tests at the same time: a random part keeps
-    // their folders apart.
-    dir = fs::temp_directory_path() /
-          ("vorlisk_output_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(std::random_device{}()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~OutputTest() override { fs::remove_all(dir); }
+  Scratch dir;
 
-  std::string path(const char* name) const { return (dir / name).string(); }
-  static std::string read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string path(const char* name) const { return dir.file(name); }
 };
 
 TEST_F(OutputTest, GoodFile) {
@@ -48,7 +29,7 @@ TEST_F(OutputTest, GoodFile) {
   c.NextGlobalvariables = 3;
   c.NVECTS = 8;
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")),
+  EXPECT_EQ(readfile(path("t.vec")),
             "00160017\n00000005\n00000007\n00000003\n00000008\n"
             "ffffffff\n00000001\n00000098\n");
   EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") +
@@ -65,7 +46,7 @@ TEST_F(OutputTest, ErrorBody) {
   c.NVECTS = 7;
   c.ERRCNT = 1;
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")),
+  EXPECT_EQ(readfile(path("t.vec")),
             "00160017\n00000000\n00000007\n00000000\n00000007\n000000ff\n");
   EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") + "\n");
 }
@@ -74,7 +55,7 @@ TEST_F(OutputTest, MissingMain) {
   setglobalconstant(c, "__label_NULL_FILENAMES", 5);
   c.NVECTS = 5;
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")),
+  EXPECT_EQ(readfile(path("t.vec")),
             "00160017\n00000000\n00000005\n00000000\n00000005\n000000ff\n");
   EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") + "\nERROR: cannot find main");
   EXPECT_EQ(c.ERRCNT, 1);
@@ -83,14 +64,14 @@ TEST_F(OutputTest, MissingMain) {
 TEST_F(OutputTest, UnwritableVectorFileKeepsTheOldOne) {
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 5);
-  std::ofstream(path("t.vec")) << "good\n";
+  writefile(path("t.vec"), "good\n");
   // Every temporary name is taken, so the temporary file cannot be made; the
   // files that stand there are left alone.
   fs::create_directory(path("t.vec.tmp"));
-  for (int i = 1; i < 100; ++i) std::ofstream(path("t.vec.tmp") + std::to_string(i)) << "mine\n";
+  for (int i = 1; i < 100; ++i) writefile(path("t.vec.tmp") + std::to_string(i), "mine\n");
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")), "good\n");
-  EXPECT_EQ(read(path("t.vec.tmp99")), "mine\n");
+  EXPECT_EQ(readfile(path("t.vec")), "good\n");
+  EXPECT_EQ(readfile(path("t.vec.tmp99")), "mine\n");
   EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") +
                           "\nERROR: Cannot write vector file " + path("t.vec") + "\n");
   EXPECT_EQ(c.ERRCNT, 1);
@@ -110,9 +91,9 @@ TEST_F(OutputTest, ReplacesAnExistingFile) {
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 5);
   c.NVECTS = 5;
-  std::ofstream(path("t.vec")) << "old contents that are longer\n";
+  writefile(path("t.vec"), "old contents that are longer\n");
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
+  EXPECT_EQ(readfile(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
 }
 
 TEST_F(OutputTest, TemporaryFileReplacesNothing) {
@@ -121,15 +102,15 @@ TEST_F(OutputTest, TemporaryFileReplacesNothing) {
   c.NVECTS = 5;
   // A file of the temporary's first name, and a link there pointing at a
   // script, both stay as they are.
-  std::ofstream(path("t.vec.tmp")) << "mine\n";
-  std::ofstream(path("s.bfm")) << "NOP\n";
+  writefile(path("t.vec.tmp"), "mine\n");
+  writefile(path("s.bfm"), "NOP\n");
   fs::create_symlink(path("s.bfm"), path("t.vec.tmp1"));
   c.filenames.push_back(path("s.bfm"));
   c.NFilenames = 1;
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
-  EXPECT_EQ(read(path("t.vec.tmp")), "mine\n");
-  EXPECT_EQ(read(path("s.bfm")), "NOP\n");
+  EXPECT_EQ(readfile(path("t.vec")), "00160017\n00000005\n00000005\n00000000\n00000005\n");
+  EXPECT_EQ(readfile(path("t.vec.tmp")), "mine\n");
+  EXPECT_EQ(readfile(path("s.bfm")), "NOP\n");
   EXPECT_TRUE(fs::is_symlink(path("t.vec.tmp1")));
   EXPECT_FALSE(fs::exists(path("t.vec.tmp2")));
   EXPECT_EQ(c.ERRCNT, 0);
@@ -138,10 +119,10 @@ TEST_F(OutputTest, TemporaryFileReplacesNothing) {
 // Each output against the scripts read and against the other output, by
 // the file on disk rather than the spelling.
 TEST_F(OutputTest, OutputsThatNameAnInput) {
-  std::ofstream(path("a.bfm")) << "PROCEDURE MAIN\n";
+  writefile(path("a.bfm"), "PROCEDURE MAIN\n");
   fs::create_directory(path("inc"));
-  std::ofstream(path("inc/SUB.BFM")) << "NOP\n";
-  std::ofstream(path("old.vec")) << "old\n";
+  writefile(path("inc/SUB.BFM"), "NOP\n");
+  writefile(path("old.vec"), "old\n");
   fs::create_hard_link(path("a.bfm"), path("hard.bfm"));
   fs::create_symlink(path("a.bfm"), path("soft.bfm"));
   struct Case {
@@ -220,7 +201,7 @@ TEST_F(OutputTest, ALargeVectorFileIsWrittenWhole) {
   setglobalconstant(c, "__call_MAIN", 5);
   c.NVECTS = 5 + len;
   writevectors(c, path("t.vec"));
-  EXPECT_EQ(read(path("t.vec")), expected);
+  EXPECT_EQ(readfile(path("t.vec")), expected);
   std::snprintf(line, sizeof line, "%08x", static_cast<unsigned>(checksum));
   EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") + "\n   Commands Generated 1\n" +
                           "   Vectors Generated 10012\n   Vector CheckSum " + line + "\n");
@@ -233,7 +214,7 @@ TEST_F(OutputTest, CHeaderSelectsProcedureAndLabelNames) {
   for (const char* name : names) setglobalconstant(c, name, value++);
   setglobalconstant(c, "__callneg", -1);
   writecheader(c, path("t.h"));
-  EXPECT_EQ(read(path("t.h")),
+  EXPECT_EQ(readfile(path("t.h")),
             "#define __call_MAIN 0x00000005\n"
             "#define __call_SUB 0x00000008\n"
             "#define __label_SUB_L 0x00000009\n"

@@ -1,5 +1,5 @@
 // Reading script files: line ends, joining at the end of a file, long lines,
-// paths and keywords, and the limits on include nesting and file count.
+// paths and keywords.
 #include "reader.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "driver.h"
+#include "scratch.h"
 #include "symbols.h"
 
 namespace {
@@ -19,31 +19,13 @@ namespace fs = std::filesystem;
 
 class ReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vorlisk_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    initialise(c_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { initialise(c_); }
 
   std::string write(const std::string& name, const std::string& content) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
+    return dir_.write(name, content);
   }
 
-  size_t count(const std::string& what) const {
-    size_t n = 0;
-    for (size_t at = console_.text().find(what); at != std::string::npos;
-         at = console_.text().find(what, at + 1)) {
-      ++n;
-    }
-    return n;
-  }
-
-  fs::path dir_;
+  Scratch dir_;
   Console console_ = Console::capturing();
   Compiler c_{console_};
 };
@@ -89,15 +71,12 @@ TEST_F(ReaderTest, AStatementStillJoiningAtTheEndIsDropped) {
   EXPECT_EQ(c_.ERRCNT, 1);
 }
 
-TEST_F(ReaderTest, LongLinesAndKeywordsAreReadWhole) {
-  const std::string keyword(128, 'K');
+TEST_F(ReaderTest, LongLinesAreJoinedWhole) {
   const std::string values = " 1" + std::string(2000, '0');
-  std::string path = write("a.bfm", keyword + "\n" + "WRITE W" + values + " \\\n" +
-                                        std::string(1500, ' ') + "2 3\n");
+  std::string path = write("a.bfm", "WRITE W" + values + " \\\n" + std::string(1500, ' ') + "2 3\n");
   processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path + "\nError: Unknown Command " + keyword +
-                                 "\nLine 1 : " + keyword + " \n" +
-                                 "ERROR: Command not allowed outside a procedure\nLine 3 : WRITE W" +
+  EXPECT_EQ(console_.text(), "   Processing " + path +
+                                 "\nERROR: Command not allowed outside a procedure\nLine 2 : WRITE W" +
                                  values + "   " + std::string(1500, ' ') + "2 3 \n");
   ASSERT_EQ(c_.NCMDS, 1);
   EXPECT_EQ(c_.commands[0].cmdtext, "WRITE W" + values + "   " + std::string(1500, ' ') + "2 3 ");
@@ -120,46 +99,17 @@ TEST_F(ReaderTest, LinesAroundAndBeyondTheReadBlock) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ(getglobalconstant(c_, names[k]), k + 1) << names[k];
 }
 
-TEST_F(ReaderTest, IncludesNestAtMost64Levels) {
-  std::string first;
-  for (int k = 0; k <= 65; ++k) {
-    std::string next = (dir_ / ("f" + std::to_string(k + 1) + ".bfm")).string();
-    std::string path = write("f" + std::to_string(k) + ".bfm", "INCLUDE \"" + next + "\"\n");
-    if (k == 0) first = path;
-  }
-  processfile(c_, first);
-  EXPECT_EQ(count("   Processing "), 65u);
-  EXPECT_EQ(count("ERROR: Include files nested more than 64 deep " + (dir_ / "f65.bfm").string() + "\n"),
-            1u);
-  EXPECT_EQ(c_.ERRCNT, 1);
-  EXPECT_TRUE(c_.openfiles.empty());
-}
-
-TEST_F(ReaderTest, AtMost80ScriptFiles) {
-  std::string main;
-  for (int k = 1; k <= 81; ++k) {
-    main += "INCLUDE \"" + write("g" + std::to_string(k) + ".bfm", "") + "\"\n";
-  }
-  // Including a known file again needs no new entry.
-  main += "INCLUDE \"" + (dir_ / "g1.bfm").string() + "\"\n";
-  processfile(c_, write("main.bfm", main));
-  EXPECT_EQ(c_.NFilenames, 80);
-  EXPECT_EQ(count("ERROR: More than 80 script files "), 2u);
-  EXPECT_EQ(count("   Processing "), 81u);
-  EXPECT_EQ(c_.ERRCNT, 2);
-}
-
 TEST_F(ReaderTest, LongPathsAreTried) {
   // A name of 204 characters, reached as written and through an include
   // directory of 200 characters; a missing one is reported by its path.
   const std::string longdir(200, 'd');
-  fs::create_directories(dir_ / longdir);
+  fs::create_directories(dir_.path() / longdir);
   const std::string name = std::string(200, 'p') + ".bfm";
   const std::string direct = write(name, "D1\n");
   const std::string searched = write(longdir + "/" + name, "S1\n");
-  fs::remove(dir_ / name);
+  fs::remove(dir_.path() / name);
   std::string path = write("a.bfm", "INCLUDE \"" + name + "\"\nINCLUDE \"" + direct + "\"\n");
-  c_.includepath = (dir_ / longdir).string();
+  c_.includepath = (dir_.path() / longdir).string();
   processfile(c_, path);
   EXPECT_EQ(console_.text(),
             "   Processing " + path + "\n" + "   Processing " + c_.includepath + "/" + name +

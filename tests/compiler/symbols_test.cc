@@ -40,19 +40,6 @@ TEST(Frames, EveryDeclarationMovesTheEarlierLocalsUp) {
   EXPECT_EQ(getvariable(c, "X"), 4);
 }
 
-TEST(Frames, LimitIs8192Words) {
-  Console console = Console::capturing();
-  Compiler c(console);
-  createvariable(c, "A", 8191);
-  createvariable(c, "B", 1);
-  EXPECT_EQ(console.text(), "");
-  EXPECT_EQ(c.localvariables.entries[1].symvalue, 8192);
-  createvariable(c, "C", 1);
-  EXPECT_EQ(console.text(), "ERROR: Too many  localvariables declared in procedure C\nLine 0 : \n");
-  EXPECT_EQ(c.localvariables.entries[1].symvalue, 8193);
-  EXPECT_EQ(c.Nextlocalvariables, 8193);
-}
-
 TEST(GlobalVariables, AddressesRunUpFromZero) {
   Console console = Console::capturing();
   Compiler c(console);
@@ -66,12 +53,7 @@ TEST(GlobalVariables, AddressesRunUpFromZero) {
   createglobalvariable(c, "H", 2);
   EXPECT_EQ(c.NextGlobalvariables, 5);
   EXPECT_EQ(c.globalvariables.count, 3);
-  createglobalvariable(c, "BIG", 8187);
   EXPECT_EQ(console.text(), "ERROR: Redefined a variable or label H\nLine 0 : \n");
-  console.clear();
-  createglobalvariable(c, "ONE", 1);
-  EXPECT_EQ(console.text(), "ERROR: Too many  localvariables declared ONE\nLine 0 : \n");
-  EXPECT_EQ(getglobalvariable(c, "ONE"), 8192);
 }
 
 TEST(Constants, RedefinitionKeepsTheFirstValueAndTracesAtLevel2) {
@@ -168,21 +150,11 @@ TEST(Lookups, ClearedTablesReuseTheirEntries) {
   EXPECT_EQ(console.text(), "");
 }
 
-TEST(Limits, FullTablesAreReportedLongNamesKeptWhole) {
+// Names are matched whole, so two long names that differ only at the end
+// are two symbols.
+TEST(Lookups, LongNamesAreMatchedWhole) {
   Console console = Console::capturing();
   Compiler c(console);
-  for (int k = 1; k <= MAXSYMBOLS; ++k) setglobalconstant(c, "C" + std::to_string(k), k);
-  EXPECT_EQ(c.globalconstants.count, 8199);
-  EXPECT_EQ(findglobalconstant(c, "C8199"), 8199);
-  EXPECT_EQ(console.text(), "");
-  setglobalconstant(c, "MORE", 1);
-  EXPECT_EQ(console.text(), "ERROR: Symbol table full (8199 symbols) MORE\nLine 0 : \n");
-  EXPECT_EQ(findglobalconstant(c, "MORE"), 0);
-  EXPECT_EQ(c.globalconstants.count, 8199);
-
-  // Names are matched whole, so two long names that differ only at the end
-  // are two symbols.
-  console.clear();
   const std::string name(500, 'N');
   createglobalvariable(c, name + "A", 1);
   createglobalvariable(c, name + "B", 2);

@@ -65,10 +65,6 @@ TEST(Getvalue, NumbersAndNames) {
       {"ten", 0, "ERROR: Symbol ten not defined \n"},
       {"TEN", 10, ""},
       {"_U", 7, ""},
-      // A dotted number of 17 parts: the seventeenth has no weight.
-      {"1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.5", 16 * 256,
-       "ERROR: Dotted number with more than 16 parts 1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.5\n"},
-      {"1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1", 16 * 256, ""},
   };
   for (const ValueCase& k : cases) {
     Console console = Console::capturing();

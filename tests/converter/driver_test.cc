@@ -68,7 +68,7 @@ TEST(ParseOptions, NameOptionAsLastArgument) {
 }
 
 TEST(Run, ExitStatus) {
-  ScratchDir dir;
+  Scratch dir;
   const std::string in = dir.file("in.txt");
   const std::string out = dir.file("out.hex");
   writefile(in, "MEM 10 1234\n");
@@ -97,7 +97,7 @@ TEST(Run, ExitStatus) {
 }
 
 TEST(Run, OutputThatCannotBeOpened) {
-  ScratchDir dir;
+  Scratch dir;
   const std::string in = dir.file("in.txt");
   const std::string out = dir.file("missing/out.hex");
   writefile(in, "MEM 10 1234\n");
@@ -110,7 +110,7 @@ TEST(Run, OutputThatCannotBeOpened) {
 
 TEST(Run, OutputThatCannotBeWrittenInFull) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ScratchDir dir;
+  Scratch dir;
   const std::string in = dir.file("in.txt");
   writefile(in, "FILL 0 0 16384 1\n");
   const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", "/dev/full"};
@@ -122,7 +122,7 @@ TEST(Run, OutputThatCannotBeWrittenInFull) {
 // The output is refused before either file is opened when it is the input
 // under any name; nothing is created or changed.
 TEST(Run, OutputThatIsTheInput) {
-  ScratchDir dir;
+  Scratch dir;
   const std::string in = dir.file("in.txt");
   writefile(in, "MEM 10 1234\n");
   std::filesystem::create_hard_link(in, dir.file("hard.txt"));
@@ -153,10 +153,10 @@ TEST(Run, OutputThatIsTheInput) {
 
 // A folder as the command file is reported like a missing file.
 TEST(ConvertFile, FolderAsInput) {
-  ScratchDir dir;
+  Scratch dir;
   Converter c(Console::capturing());
   c.fout = std::tmpfile();
-  EXPECT_EQ(convertfile(c, dir.path.string().c_str()), 0);
+  EXPECT_EQ(convertfile(c, dir.path().string().c_str()), 0);
   EXPECT_EQ(c.out.text(), "ERROR: No Input Text File\n");
   EXPECT_TRUE(c.errorprinted);
   EXPECT_EQ(c.fin, nullptr);

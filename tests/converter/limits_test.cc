@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,18 +83,19 @@ Hex decode(const std::string& text) {
 struct Outcome {
   int status;
   std::string console;
+  std::string text;  // the HEX file as written
   Hex hex;
 };
 
 Outcome run(const std::string& commands) {
-  ScratchDir dir;
-  writefile(dir.file("in.txt"), commands);
-  std::string in = dir.file("in.txt");
+  Scratch dir;
+  std::string in = dir.write("in.txt", commands);
   std::string out = dir.file("out.hex");
   const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", out.c_str()};
   Converter c(Console::capturing());
   int status = tamsvik_main(c, 5, argv);
-  return Outcome{status, c.out.text(), decode(readfile(out))};
+  std::string text = readfile(out);
+  return Outcome{status, c.out.text(), text, decode(text)};
 }
 
 const char* const banner =
@@ -171,6 +173,41 @@ TEST(ConverterLimits, FillAndSubAddressesAtTheTopOfTheAddressSpace) {
   }
 }
 
+std::vector<std::string> splitlines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(ConverterLimits, FillLengthIsCappedAt16384Words) {
+  Conversion over = convert("FILL 0 0 20000 1\n");
+  EXPECT_EQ(over.console, "Error max fill length is 16384 Words\n");
+  EXPECT_TRUE(over.errorprinted);
+  std::vector<std::string> lines = splitlines(over.hex);
+  // 32 KB of words stay in the first page: one extended address record.
+  ASSERT_EQ(lines.size(), 1u + 1024u + 1u);
+  EXPECT_EQ(lines.front(), ":020000040000FA");
+  // Words 0x3FF0 to 0x3FFF at byte address 0x7FE0.
+  EXPECT_EQ(lines[1024],
+            ":207FE000F03FF13FF23FF33FF43FF53FF63FF73FF83FF93FFA3FFB3FFC3FFD3FFE3FFF3F19");
+  EXPECT_EQ(lines.back(), ":00000001FF");
+
+  Conversion exact = convert("FILL 0 0 16384 1\n");
+  EXPECT_EQ(exact.console, "");
+  EXPECT_EQ(exact.hex, over.hex);
+}
+
+TEST(ConverterLimits, FillTracePutsTheLengthMessageBeforeTheIncrement) {
+  Conversion r = convert("FILL 0 0 16385 1\n", 2);
+  EXPECT_EQ(r.console,
+            "FILL:FILL 0 0 16385 1 \n"
+            "VALUE = 0000  (0)\nVALUE = 0000  (0)\nVALUE = 4001  (16385)\n"
+            "Error max fill length is 16384 Words\n"
+            "VALUE = 0001  (1)\n");
+}
+
 TEST(ConverterLimits, StringsBeyondTheirLength) {
   const struct {
     std::string line;
@@ -195,6 +232,10 @@ TEST(ConverterLimits, StringsBeyondTheirLength) {
     size_t names = r.console.find('\n', std::string(banner).size());
     ASSERT_NE(names, std::string::npos);
     EXPECT_EQ(r.console.substr(names + 1), row.console);
+    // Beyond the limit nothing is written, not even an address record.
+    if (row.words == 0) {
+      EXPECT_EQ(r.text, ":00000001FF\n");
+    }
   }
 }
 

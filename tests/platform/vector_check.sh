@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Compiles the interop script with the real vorlisk and has an Icarus Verilog
-# test bench load the vector file, checking it against the checksum that the
-# compiler printed.
+# Compiles the interop script with the real vorlisk and has vector_reader.v,
+# under Icarus Verilog, load the vector file and check it against the
+# checksum that the compiler printed.
 #   vector_check.sh IVERILOG VVP PROGRAM
 # BFM_RUNNER, when set, runs the program (wine for the Windows build).
 set -euo pipefail
@@ -25,6 +25,6 @@ if [ -z "$checksum" ]; then
   exit 1
 fi
 
-"$iverilog" -g2005 -Wall -o bench.vvp "$here/vector_bench.v"
-"$vvp" -n bench.vvp +vectors=interop.vec +checksum="$checksum" | tee bench.txt
-grep -qx 'vector file ok' bench.txt
+"$iverilog" -g2005 -Wall -o reader.vvp "$here/vector_reader.v"
+"$vvp" -n reader.vvp +vectors=interop.vec +checksum="$checksum" | tee reader.txt
+grep -qx 'vector file ok' reader.txt

@@ -1,8 +1,8 @@
 // Loads a vector file with $readmemh, as a bus functional model does, and
 // checks its frame: the format word, the word count against header word 4,
 // the two addresses of the header and the checksum of the body words.
-//   vvp vector_bench.vvp +vectors=FILE +checksum=HEX
-module vector_bench;
+//   vvp vector_reader.vvp +vectors=FILE +checksum=HEX
+module vector_reader;
   localparam MAXWORDS = 65536;
   localparam [31:0] FORMAT = 32'h00160017;
 
