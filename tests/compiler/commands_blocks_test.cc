@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t I = 0x4001;  // the loop variable
 constexpr int32_t N = 0x2005;  // another variable
-const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
 
 const Keyword LOOP{"LOOP", process_loop, C_LOOP, 2};
 const Keyword ENDLOOP{"ENDLOOP", process_endloop, C_LOOPE, 0};

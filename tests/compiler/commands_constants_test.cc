@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
-
 const Keyword HDEFINE{"#DEFINE", process_symbol, C_HDEF, 2};
 const Keyword CONSTANT{"CONSTANT", process_symbol, C_CONS, 2};
 const Keyword MEMMAP{"MEMMAP", process_symbol, C_MMAP, 2};

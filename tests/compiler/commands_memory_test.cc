@@ -5,8 +5,6 @@
 namespace {
 
 constexpr int32_t G1 = 0x2001;
-const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
-const std::string ATLEAST = "ERROR: Unexpected number of parameters - Expected> ";
 
 const Keyword WRITE{"WRITE", process_mem, C_WRITE, 4};
 const Keyword READ{"READ", process_mem, C_READ, 3};

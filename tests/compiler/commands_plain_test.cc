@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t G1 = 0x2001;  // a global variable's reference
 constexpr int32_t L1 = 0x4001;  // a local variable's reference
-const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
 const std::string OUTSIDE = "ERROR: Command not allowed outside a procedure\n";
 
 const Keyword NOP{"NOP", process_basecmd, C_NOP, 0};

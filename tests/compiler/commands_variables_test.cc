@@ -7,7 +7,6 @@ namespace {
 constexpr int32_t V = 0x2003;  // the target variable
 constexpr int32_t A = 0x4001;
 constexpr int32_t B = 0x4002;
-const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
 
 const Keyword SET{"SET", process_set, C_SET, 2};
 const Keyword INT{"INT", process_int, C_INT, MAXLISTFIELDS};

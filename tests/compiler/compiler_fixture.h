@@ -21,6 +21,10 @@
 #include "driver.h"
 #include "handlers.h"
 
+// The openings of the two count messages, which go on "%d Got %d\n".
+inline const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
+inline const std::string ATLEAST = "ERROR: Unexpected number of parameters - Expected> ";
+
 // A row of the reader's keyword table: the keyword, the handler that
 // compiles its statements, its command code and its expected count.
 struct Keyword {
