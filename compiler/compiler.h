@@ -67,15 +67,10 @@ struct symbolentry {
   int32_t symsize = 0;   // words of a local variable
 };
 
-// One symbol table. Entries run from 1 in definition order (entry 0 holds
-// nothing, so a find result of 0 means absent); index maps each name to its
-// first entry so lookups do not scan the table. Entries never move once
-// made (a deque does not move them as it grows), so the index refers to the
-// names they hold instead of copying them; for the same reason a table is
-// never copied. Every field of every statement is looked up as a variable,
-// and most are numbers and keywords that name none: namebits has a bit set
-// for the first character and length of each name (folded into 64 bits), so
-// that a name whose bit is clear is known to be absent without hashing it.
+// One symbol table: entries from 1 in definition order (a find result of 0
+// means absent), and an index from each name to its first entry. A deque
+// never moves its entries, so the index holds views of their names, and a
+// table is never copied.
 struct SymbolTable {
   SymbolTable() = default;
   SymbolTable(const SymbolTable&) = delete;
@@ -84,6 +79,9 @@ struct SymbolTable {
   std::deque<symbolentry> entries = std::deque<symbolentry>(1);
   int count = 0;
   std::unordered_map<std::string_view, int> index;
+  // A bit for the first character and length of each name: every field of
+  // every statement is looked up, most name nothing, and a clear bit says so
+  // without hashing.
   uint64_t namebits = 0;
 };
 

@@ -85,16 +85,24 @@ TEST_F(FilenamesTest, DebugLinesAndPercentWarning) {
 }
 
 TEST_F(FilenamesTest, LineField) {
-  c.filemult = 32768;
-  c.maxlineno = 32768;
-  commandrecord r;
-  r.SRCFILE = 1;
-  r.SRCLINE = 20;
-  EXPECT_EQ(linefield(c, r), 32788u);
-  r.SRCFILE = 2;
-  EXPECT_EQ(linefield(c, r) & 0xffff, 20u);
-  r.SRCLINE = 32768;
-  EXPECT_EQ(linefield(c, r) & 0xffff, 0u);
+  // The file index times filemult, plus the line while it is below
+  // maxlineno; a line at or beyond it is dropped, not cut.
+  const struct {
+    int filemult, maxlineno, file, line;
+    uint32_t field;
+  } rows[] = {
+      {0, 65536, 0, 10, 10},        {0, 65536, 0, 65535, 65535},   {0, 65536, 0, 65536, 0},
+      {0, 65536, 0, 70000, 0},      {32768, 32768, 1, 20, 32788},  {32768, 32768, 2, 20, 65556},
+      {32768, 32768, 1, 32768, 32768},
+  };
+  for (const auto& row : rows) {
+    c.filemult = row.filemult;
+    c.maxlineno = row.maxlineno;
+    commandrecord r;
+    r.SRCFILE = row.file;
+    r.SRCLINE = row.line;
+    EXPECT_EQ(linefield(c, r), row.field) << "file " << row.file << " line " << row.line;
+  }
 }
 
 }  // namespace
