@@ -138,12 +138,9 @@ int32_t get_dollarvar(Compiler& c, const std::string& text) {
     }
     return row.result + n;
   }
-  if (t[0] == '$') {
-    c.out.printf("ERROR: Illegal $ Variable %s \n", t);
-    disperror(c);
-    return 4;
-  }
-  return 0;
+  c.out.printf("ERROR: Illegal $ Variable %s \n", t);
+  disperror(c);
+  return 4;
 }
 
 int readparameters(Compiler& c, const std::string& statement, int& pos) {

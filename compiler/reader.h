@@ -12,6 +12,3 @@ void processfile(Compiler& c, const std::string& name);
 // Reads the script open in f, which opened under path: stores the path,
 // compiles every statement and reports a read that fails part way.
 void readscript(Compiler& c, std::FILE* f, const std::string& path);
-// The keyword of the table row that a statement's first field selects: the
-// first row that matches it. nullptr when no row does.
-const char* keywordrow(const std::string& keyword);

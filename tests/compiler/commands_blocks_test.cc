@@ -7,19 +7,19 @@ namespace {
 constexpr int32_t I = 0x4001;  // the loop variable
 constexpr int32_t N = 0x2005;  // another variable
 
-const Keyword LOOP{"LOOP", process_loop, C_LOOP, 2};
-const Keyword ENDLOOP{"ENDLOOP", process_endloop, C_LOOPE, 0};
-const Keyword IF{"IF", process_if, C_IF, 1};
-const Keyword IFNOT{"IFNOT", process_if, C_IFNOT, 1};
-const Keyword WHILE{"WHILE", process_if, C_WHILE, 1};
-const Keyword ELSE{"ELSE", process_elseif, C_ELSE, 0};
-const Keyword ENDIF{"ENDIF", process_endif, C_ENDIF, 0};
-const Keyword ENDWHILE{"ENDWHILE", process_endif, C_ENDWHILE, 0};
-const Keyword CASE{"CASE", process_case, C_CASE, 1};
-const Keyword WHEN{"WHEN", process_when, C_WHEN, 1};
-const Keyword DEFAULT{"DEFAULT", process_when, C_DEFAULT, 0};
-const Keyword ENDCASE{"ENDCASE", process_endcase, C_ENDCASE, 0};
-const Keyword NOP{"NOP", process_basecmd, C_NOP, 0};
+const KeywordRow& LOOP = row("LOOP");
+const KeywordRow& ENDLOOP = row("ENDLOOP");
+const KeywordRow& IF = row("IF");
+const KeywordRow& IFNOT = row("IFNOT");
+const KeywordRow& WHILE = row("WHILE");
+const KeywordRow& ELSE = row("ELSE");
+const KeywordRow& ENDIF = row("ENDIF");
+const KeywordRow& ENDWHILE = row("ENDWHILE");
+const KeywordRow& CASE = row("CASE");
+const KeywordRow& WHEN = row("WHEN");
+const KeywordRow& DEFAULT = row("DEFAULT");
+const KeywordRow& ENDCASE = row("ENDCASE");
+const KeywordRow& NOP = row("NOP");
 
 // Statements in a procedure's body, where I and N are variables.
 struct BlocksTest : CompilerFixture, ::testing::Test {

@@ -4,13 +4,13 @@
 
 namespace {
 
-const Keyword HDEFINE{"#DEFINE", process_symbol, C_HDEF, 2};
-const Keyword CONSTANT{"CONSTANT", process_symbol, C_CONS, 2};
-const Keyword MEMMAP{"MEMMAP", process_symbol, C_MMAP, 2};
-const Keyword HSETPOINT{"#SETPOINT", process_setpoint, C_SETPOINT, 16};
-const Keyword HIFDEF{"#IFDEF", process_ccode, C_HIFDEF, 1};
-const Keyword HIFNDEF{"#IFNDEF", process_ccode, C_HIFNDEF, 1};
-const Keyword HENDIF{"#ENDIF", process_ccode, C_HENDIF, 0};
+const KeywordRow& HDEFINE = row("#DEFINE");
+const KeywordRow& CONSTANT = row("CONSTANT");
+const KeywordRow& MEMMAP = row("MEMMAP");
+const KeywordRow& HSETPOINT = row("#SETPOINT");
+const KeywordRow& HIFDEF = row("#IFDEF");
+const KeywordRow& HIFNDEF = row("#IFNDEF");
+const KeywordRow& HENDIF = row("#ENDIF");
 
 // The value of a global constant; -999 when it is undefined.
 int32_t globalvalue(Compiler& c, const std::string& name) {
@@ -21,7 +21,7 @@ int32_t globalvalue(Compiler& c, const std::string& name) {
 TEST(Constants, DefinitionsAndTheirCounts) {
   struct Case {
     const char* name;
-    Keyword keyword;
+    const KeywordRow& keyword;
     std::string fields;
     int32_t value;      // of X afterwards; -999 when undefined
     std::string count;  // the count message, if any
@@ -100,7 +100,7 @@ TEST(Setpoint, Weights) {
 
 TEST(Preprocessor, FlagTransitions) {
   struct Step {
-    Keyword keyword;
+    const KeywordRow& keyword;
     std::string fields;
     int flag;           // PREPROCIF afterwards
     std::string count;  // the count message, if any

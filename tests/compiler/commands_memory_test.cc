@@ -6,20 +6,20 @@ namespace {
 
 constexpr int32_t G1 = 0x2001;
 
-const Keyword WRITE{"WRITE", process_mem, C_WRITE, 4};
-const Keyword READ{"READ", process_mem, C_READ, 3};
-const Keyword POLL{"POLL", process_mem, C_POLL, 4};
-const Keyword FILL{"FILL", process_mem, C_FILL, 6};
-const Keyword READSTORE{"READSTORE", process_mem, C_READS, 4};
-const Keyword WRITEARRAY{"WRITEARRAY", process_mem, C_WRTA, 5};
-const Keyword READARRAY{"READARRAY", process_mem, C_READA, 5};
-const Keyword READCHECK{"READCHECK", process_mem, C_RDCHK, 4};
-const Keyword WRITEMULT{"WRITEMULT", process_memv, C_WRTM, 4};
-const Keyword READMULTCHK{"READMULTCHK", process_memv, C_RDMC, 4};
-const Keyword WRITETABLE{"WRITETABLE", process_memt, C_WRTT, 5};
-const Keyword READTABLE{"READTABLE", process_memt, C_READT, 5};
-const Keyword IOTSTBIT{"IOTSTBIT", process_iotest, C_IOTST, 2};
-const Keyword IOWAITBIT{"IOWAITBIT", process_iotest, C_IOWAIT, 2};
+const KeywordRow& WRITE = row("WRITE");
+const KeywordRow& READ = row("READ");
+const KeywordRow& POLL = row("POLL");
+const KeywordRow& FILL = row("FILL");
+const KeywordRow& READSTORE = row("READSTORE");
+const KeywordRow& WRITEARRAY = row("WRITEARRAY");
+const KeywordRow& READARRAY = row("READARRAY");
+const KeywordRow& READCHECK = row("READCHECK");
+const KeywordRow& WRITEMULT = row("WRITEMULT");
+const KeywordRow& READMULTCHK = row("READMULTCHK");
+const KeywordRow& WRITETABLE = row("WRITETABLE");
+const KeywordRow& READTABLE = row("READTABLE");
+const KeywordRow& IOTSTBIT = row("IOTSTBIT");
+const KeywordRow& IOWAITBIT = row("IOWAITBIT");
 
 TEST(MemoryCommands, WidthCodes) {
   checkrows({

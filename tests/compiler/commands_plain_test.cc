@@ -8,19 +8,19 @@ constexpr int32_t G1 = 0x2001;  // a global variable's reference
 constexpr int32_t L1 = 0x4001;  // a local variable's reference
 const std::string OUTSIDE = "ERROR: Command not allowed outside a procedure\n";
 
-const Keyword NOP{"NOP", process_basecmd, C_NOP, 0};
-const Keyword WAIT{"WAIT", process_basecmd, C_WAIT, 1};
-const Keyword CMPRANGE{"CMPRANGE", process_basecmd, C_CMPR, 3};
-const Keyword QUIT{"QUIT", process_basecmd, C_QUIT, 0};
-const Keyword COMPARE{"COMPARE", process_basecmdv, C_CMP, 3};
-const Keyword RESET{"RESET", process_basecmdv, C_RESET, 1};
-const Keyword ERROR{"ERROR", process_basecmdv, C_ERROR, 2};
-const Keyword EXTWRITE{"EXTWRITE", process_extwrite, C_EXTW, 2};
-const Keyword ECHO{"ECHO", process_echo, C_ECHO, 8};
-const Keyword IOREAD{"IOREAD", process_basecmd, C_IORD, 1};
-const Keyword EXTREAD{"EXTREAD", process_basecmd, C_EXTR, 2};
-const Keyword EXTCHECK{"EXTCHECK", process_basecmd, C_EXTRC, 2};
-const Keyword SETUP{"SETUP", process_setup, C_SETUP, 3};
+const KeywordRow& NOP = row("NOP");
+const KeywordRow& WAIT = row("WAIT");
+const KeywordRow& CMPRANGE = row("CMPRANGE");
+const KeywordRow& QUIT = row("QUIT");
+const KeywordRow& COMPARE = row("COMPARE");
+const KeywordRow& RESET = row("RESET");
+const KeywordRow& ERROR = row("ERROR");
+const KeywordRow& EXTWRITE = row("EXTWRITE");
+const KeywordRow& ECHO = row("ECHO");
+const KeywordRow& IOREAD = row("IOREAD");
+const KeywordRow& EXTREAD = row("EXTREAD");
+const KeywordRow& EXTCHECK = row("EXTCHECK");
+const KeywordRow& SETUP = row("SETUP");
 
 TEST(PlainCommands, RecordsAndCountErrors) {
   checkrows({

@@ -4,13 +4,13 @@
 
 namespace {
 
-const Keyword PROCEDURE{"PROCEDURE", process_procedure, C_PROC, 9};
-const Keyword RETURN{"RETURN", process_return, C_RET, 0};
-const Keyword CALL{"CALL", process_call, C_CALL, 1};
-const Keyword LABEL{"LABEL", process_label, C_LABEL, 1};
-const Keyword JUMP{"JUMP", process_jump, C_JMP, 1};
-const Keyword JUMPZ{"JUMPZ", process_jump, C_JMPZ, 2};
-const Keyword JUMPNZ{"JUMPNZ", process_jump, C_JMPNZ, 2};
+const KeywordRow& PROCEDURE = row("PROCEDURE");
+const KeywordRow& RETURN = row("RETURN");
+const KeywordRow& CALL = row("CALL");
+const KeywordRow& LABEL = row("LABEL");
+const KeywordRow& JUMP = row("JUMP");
+const KeywordRow& JUMPZ = row("JUMPZ");
+const KeywordRow& JUMPNZ = row("JUMPNZ");
 
 struct ProceduresTest : CompilerFixture, ::testing::Test {};
 

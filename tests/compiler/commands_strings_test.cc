@@ -3,10 +3,10 @@
 
 namespace {
 
-const Keyword PRINT{"PRINT", process_string, C_PRINT, 1};
-const Keyword HEADER{"HEADER", process_string, C_HEAD, 1};
-const Keyword LOGFILE{"LOGFILE", process_string, C_LOGF, 1};
-const Keyword TABLE{"TABLE", process_table, C_TABLE, 2};
+const KeywordRow& PRINT = row("PRINT");
+const KeywordRow& HEADER = row("HEADER");
+const KeywordRow& LOGFILE = row("LOGFILE");
+const KeywordRow& TABLE = row("TABLE");
 
 TEST(Strings, Packing) {
   // Word 1: the length in the high half, the parameter count in the low;

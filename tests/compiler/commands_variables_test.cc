@@ -8,8 +8,8 @@ constexpr int32_t V = 0x2003;  // the target variable
 constexpr int32_t A = 0x4001;
 constexpr int32_t B = 0x4002;
 
-const Keyword SET{"SET", process_set, C_SET, 2};
-const Keyword INT{"INT", process_int, C_INT, MAXLISTFIELDS};
+const KeywordRow& SET = row("SET");
+const KeywordRow& INT = row("INT");
 
 TEST(Set, CopyAndOperandLists) {
   const Vars declared = {{"V", V}, {"A", A}, {"B", B}};

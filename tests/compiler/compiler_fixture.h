@@ -1,7 +1,8 @@
 // The compiler test fixture: a fresh compiler with a capturing console, one
-// statement at a time handed to its handler the way the reader hands it
-// over, the records kept and the console text; records built by hand for
-// the passes and writers; and tables of statements, a row each, with what
+// statement at a time handed to the handler of its row in the program's own
+// keyword table, the way the reader hands it over, the records kept and the
+// console text; records built by hand for the passes and writers, kept the
+// way handlers keep theirs; and tables of statements, a row each, with what
 // each must leave behind.
 #pragma once
 
@@ -9,7 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,19 +21,23 @@
 #include "console.h"
 #include "driver.h"
 #include "handlers.h"
+#include "keywords.h"
 
 // The openings of the two count messages, which go on "%d Got %d\n".
 inline const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
 inline const std::string ATLEAST = "ERROR: Unexpected number of parameters - Expected> ";
 
-// A row of the reader's keyword table: the keyword, the handler that
-// compiles its statements, its command code and its expected count.
-struct Keyword {
-  const char* keyword;
-  void (*handler)(Compiler& c, int code, int expected, int n);
-  int code;
-  int expected;
-};
+// The row of the program's keyword table that the reader picks for a
+// statement with this keyword. Handler tests take their rows from here, so
+// a row's code, count or handler is tested with its handler.
+inline const KeywordRow& row(const std::string& keyword) {
+  int i = firstrow(keyword);
+  if (i < 0) {
+    std::fprintf(stderr, "no row of the keyword table matches %s\n", keyword.c_str());
+    std::abort();
+  }
+  return keywords[i];
+}
 
 // Declared variables: a field whose text is one of these names refers to
 // it, as the reader finds it; every other field is a constant.
@@ -127,6 +132,66 @@ struct Record {
   std::string fixupname;
 };
 
+// A record built by hand, as a handler leaves it, for the passes and the
+// writers; CompilerFixture::keep starts it from its source and keeps it
+// through commitrecord, the way handlers keep theirs. Each column is named
+// where it is written:
+//   Hand(C_JMP, 2).source(3, "JUMP L").fixup(1, "__label_P_L")
+struct Hand {
+  Hand(int cmd, int len) : cmd(cmd), len(len) {}
+
+  // Words 0 to LEN-1, their number the record's LEN.
+  Hand& words(std::vector<int32_t> list) {
+    vect = std::move(list);
+    len = static_cast<int>(vect.size());
+    return *this;
+  }
+  Hand& source(int line, const std::string& text) {
+    srcline = line;
+    cmdtext = text;
+    return *this;
+  }
+  Hand& file(int value) {
+    srcfile = value;
+    return *this;
+  }
+  Hand& para(int value) {
+    parabits = value;
+    return *this;
+  }
+  Hand& nparams(int value) {
+    params = value;
+    return *this;
+  }
+  // Its address, as enumerate would give it.
+  Hand& at(int address) {
+    ia = address;
+    return *this;
+  }
+  Hand& label(const std::string& name) {
+    labelname = name;
+    return *this;
+  }
+  Hand& fixup(int word, const std::string& name) {
+    fixupword = word;
+    fixupname = name;
+    return *this;
+  }
+
+  int cmd;
+  int len;
+  std::vector<int32_t> vect;
+  int srcline = 0;
+  int srcfile = 0;
+  std::string cmdtext;
+  int parabits = 0;
+  int params = 0;
+  int ia = 0;
+  std::string labelname;
+  int fixupword = 0;
+  std::string fixupname;
+};
+
 // A fresh compiler as the driver starts it, with a capturing console.
 struct CompilerFixture {
   Console console = Console::capturing();
@@ -158,9 +223,9 @@ struct CompilerFixture {
     return static_cast<int>(fields.size()) - 1;
   }
 
-  // Hands a statement to its keyword's handler; text holds the fields
-  // after the keyword.
-  void run(const Keyword& k, const std::string& text = "", int line = 1) {
+  // Hands a statement to the handler of its keyword's row, with the row's
+  // code and count; text holds the fields after the keyword.
+  void run(const KeywordRow& k, const std::string& text = "", int line = 1) {
     int n = statement(text.empty() ? k.keyword : k.keyword + (" " + text), line);
     k.handler(c, k.code, k.expected, n);
   }
@@ -187,41 +252,32 @@ struct CompilerFixture {
   // Words 1 to LEN-1 of record i.
   std::vector<int32_t> words(int i) const { return Record(record(i)).words; }
 
-  // Records built by hand, as handlers leave them, for the passes and the
-  // writers. These are the only places a test writes a record's texts and
-  // words itself.
-  commandrecord& add(int cmd, int len, const std::string& label = "") {
-    c.commands.resize(static_cast<size_t>(c.NCMDS) + 1);
-    commandrecord& r = c.commands[static_cast<size_t>(c.NCMDS++)];
-    r.CMD = cmd;
-    r.LEN = len;
-    r.vect = c.store.words(static_cast<size_t>(len));
-    set_label(c, r, label);
-    return r;
-  }
-  void source(commandrecord& r, int line, const std::string& text) {
-    r.SRCLINE = line;
-    r.cmdtext = c.store.text(text);
-  }
-  void fixup(commandrecord& r, int word, const std::string& name) { set_fixup(c, r, word, name); }
-  // Gives r these words, word 0 first, and their number as its LEN.
-  void setwords(commandrecord& r, std::initializer_list<int32_t> list) {
-    r.LEN = static_cast<int>(list.size());
-    r.vect = c.store.words(list.size());
-    size_t k = 0;
-    for (int32_t w : list) r.vect[k++] = w;
+  // Keeps a record built by hand and returns its index in the table.
+  int keep(const Hand& h) {
+    c.source.cmdtext = h.cmdtext;
+    c.source.SRCLINE = h.srcline;
+    c.source.SRCFILE = h.srcfile;
+    commandrecord r = startrecord(c, h.cmd, h.len);
+    r.PARA = h.parabits;
+    r.NPARAMS = h.params;
+    r.IA = h.ia;
+    for (size_t w = 0; w < h.vect.size(); ++w) set_paraI(r, static_cast<int>(w), h.vect[w]);
+    if (!h.labelname.empty()) set_label(c, r, h.labelname);
+    if (h.fixupword != 0) set_fixup(c, r, h.fixupword, h.fixupname);
+    commitrecord(c, std::move(r));
+    return c.NCMDS - 1;
   }
 };
 
 // A row of a table of statements: one statement, run in a fresh compiler,
 // and what it must leave behind, each column named where the row is
 // written:
-//   Statement("W adds 2", WRITE, "W 1 2 3").record(C_WRITE + 2, 4, 0, {1, 2, 3})
-//   Statement("too few", WRITE, "W 1").refused().reports({COUNT + "4 Got 2\n"})
+//   Statement("W adds 2", row("WRITE"), "W 1 2 3").record(C_WRITE + 2, 4, 0, {1, 2, 3})
+//   Statement("too few", row("WRITE"), "W 1").refused().reports({COUNT + "4 Got 2\n"})
 // A row states either record(...) or refused().
 struct Statement {
-  Statement(std::string name, const Keyword& keyword, std::string text = "")
-      : name(std::move(name)), keyword(keyword), text(std::move(text)) {}
+  Statement(std::string name, const KeywordRow& keyword, std::string text = "")
+      : name(std::move(name)), keyword(&keyword), text(std::move(text)) {}
 
   // Every field whose text is field refers to the variable ref.
   Statement& var(const std::string& field, int32_t ref) {
@@ -267,7 +323,7 @@ struct Statement {
   }
 
   std::string name;
-  Keyword keyword;
+  const KeywordRow* keyword;
   std::string text;
   Vars vars;
   int state = 2;
@@ -281,27 +337,27 @@ struct Statement {
 // Runs every row, with the variables declared for the whole table and
 // those the row names itself.
 inline void checkrows(const Vars& declared, const std::vector<Statement>& rows) {
-  for (const Statement& row : rows) {
-    SCOPED_TRACE(row.name);
-    if (!row.told) ADD_FAILURE() << "the row states neither record() nor refused()";
+  for (const Statement& entry : rows) {
+    SCOPED_TRACE(entry.name);
+    if (!entry.told) ADD_FAILURE() << "the row states neither record() nor refused()";
     CompilerFixture f;
-    f.c.st = row.state;
+    f.c.st = entry.state;
     f.variables = declared;
-    f.variables.insert(f.variables.end(), row.vars.begin(), row.vars.end());
-    f.run(row.keyword, row.text, row.lineno);
+    f.variables.insert(f.variables.end(), entry.vars.begin(), entry.vars.end());
+    f.run(*entry.keyword, entry.text, entry.lineno);
     int errors = 0;
     int warnings = 0;
-    for (const std::string& m : row.messages) {
+    for (const std::string& m : entry.messages) {
       errors += m.compare(0, 5, "ERROR") == 0 ? 1 : 0;
       warnings += m.compare(0, 7, "WARNING") == 0 ? 1 : 0;
     }
     const std::string console = f.output();
-    EXPECT_EQ(console, f.reports(row.messages));
+    EXPECT_EQ(console, f.reports(entry.messages));
     EXPECT_EQ(f.c.ERRCNT, errors);
     EXPECT_EQ(f.c.WARNCNT, warnings);
     const std::string record =
         f.c.NCMDS == 1 ? Record(f.last()).text() : std::to_string(f.c.NCMDS) + " records";
-    EXPECT_EQ(record, row.kept ? row.expected.text() : "0 records");
+    EXPECT_EQ(record, entry.kept ? entry.expected.text() : "0 records");
   }
 }
 

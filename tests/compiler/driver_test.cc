@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "compiler_fixture.h"
+
 namespace {
 
 // A command line and the settings it leaves; each setting the row does not
@@ -73,8 +75,8 @@ TEST(Switchs, RowsPrefixesAndOrder) {
       Switches({"-debug"}).illegal(),
   };
   for (const Switches& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     std::vector<const char*> argv = {"vorlisk"};
     argv.insert(argv.end(), k.args.begin(), k.args.end());
     std::string label;
@@ -91,19 +93,19 @@ TEST(Switchs, RowsPrefixesAndOrder) {
 }
 
 TEST(Switchs, DebugValueGoesThroughGetvalue) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   const char* argv[] = {"vorlisk", "-debug", "level", "-ev"};
   EXPECT_EQ(switchs(c, 4, argv), 1);
-  EXPECT_EQ(console.text(), "ERROR: Symbol level not defined \nLine 0 : \n");
+  EXPECT_EQ(f.output(), "ERROR: Symbol level not defined \nLine 0 : \n");
   EXPECT_EQ(c.debug, 0);
   EXPECT_EQ(c.ERRCNT, 1);
   EXPECT_EQ(c.evaldebug, 1);
 }
 
 TEST(Switchs, LongSettingsAreTakenWhole) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   const std::string in = std::string(300, 'i') + ".bfm";
   const std::string path(80, 'p');
   const std::string out(1000, 'o');
@@ -111,7 +113,7 @@ TEST(Switchs, LongSettingsAreTakenWhole) {
   const char* argv[] = {"vorlisk", "-in", in.c_str(), "-path", path.c_str(), "-out", out.c_str(),
                         "-chead", chead.c_str()};
   EXPECT_EQ(switchs(c, 9, argv), 1);
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
   EXPECT_EQ(c.filename_in, in);
   EXPECT_EQ(c.includepath, path);
   EXPECT_EQ(c.filename_out, out);
@@ -125,11 +127,11 @@ TEST(Switchs, LongSettingsAreTakenWhole) {
 }
 
 TEST(VorliskMain, AnIllegalSwitchEndsTheRunWithStatus2) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   const char* argv[] = {"vorlisk", "-x", "-y"};
   EXPECT_EQ(vorlisk_main(c, 3, argv), 2);
-  const std::string& text = console.text();
+  const std::string text = f.output();
   EXPECT_EQ(text.find("Error: Illegal command line switch -x\nError: Illegal command line switch -y\n"
                       "Command line switches\n"),
             text.find("Error"));

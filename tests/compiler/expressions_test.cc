@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler_fixture.h"
 #include "symbols.h"
 
 namespace {
@@ -87,49 +88,44 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       {"1 + (1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1)", 49, 0},
   };
   for (const EvalCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     setglobalconstant(c, "IGIN", 5);
     setglobalconstant(c, "Y", 9);
     setglobalconstant(c, "A", 3);
     setglobalconstant(c, "B", 3);
     EXPECT_EQ(evaluate(c, k.text), k.value) << "expression [" << k.text << "]";
-    EXPECT_EQ(c.ERRCNT, k.errors) << "expression [" << k.text << "]\n" << console.text();
+    EXPECT_EQ(c.ERRCNT, k.errors) << "expression [" << k.text << "]\n" << f.output();
   }
 }
 
 TEST(Evaluate, MessagesAndTraces) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   c.ipline = "SET X ($X + 1)";
   c.lineno = 3;
   evaluate(c, "$X + 1");
-  EXPECT_EQ(console.text(),
+  EXPECT_EQ(f.output(),
             "ERROR: Illegal operator $X +\nLine 3 : SET X ($X + 1)\n"
             "ERROR: Illegal Equation $X + 1\nLine 3 : SET X ($X + 1)\n");
-  console.clear();
   evaluate(c, "1 2");
-  EXPECT_EQ(console.text(),
+  EXPECT_EQ(f.output(),
             "ERROR: Illegal Equation Operator or not implemented 1 2\nLine 3 : SET X ($X + 1)\n");
 
-  console.clear();
   c.evaldebug = 1;
   evaluate(c, "(1 + 2) * 3");
-  EXPECT_EQ(console.text(),
+  EXPECT_EQ(f.output(),
             "Evaluation 1 + 2 returned 00000003 \nEvaluation (1 + 2) * 3 returned 00000009 \n");
-  console.clear();
   evaluate(c, "0 - 1");
-  EXPECT_EQ(console.text(), "Evaluation 0 - 1 returned ffffffff \n");
+  EXPECT_EQ(f.output(), "Evaluation 0 - 1 returned ffffffff \n");
 
-  console.clear();
   c.evaldebug = 0;
   c.debug = 5;
   evaluate(c, "2");
-  EXPECT_EQ(console.text(), "Evaluating string 2\nEvaluation 2 returned 00000002 \n");
-  console.clear();
+  EXPECT_EQ(f.output(), "Evaluating string 2\nEvaluation 2 returned 00000002 \n");
   c.debug = 1;
   evaluate(c, "2");
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
 }
 
 TEST(ToOperator, TableOrderAndLengths) {
@@ -149,18 +145,18 @@ TEST(ToOperator, TableOrderAndLengths) {
       {"", 0, 0},
   };
   for (const OperatorCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     int length = -1;
     EXPECT_EQ(to_operator(c, k.text, length, 1), k.code) << k.text;
     EXPECT_EQ(length, k.length) << k.text;
-    EXPECT_EQ(console.text(), "");
+    EXPECT_EQ(f.output(), "");
   }
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   int length = -1;
   EXPECT_EQ(to_operator(c, "=X", length, 0), 0);
-  EXPECT_EQ(console.text(), "ERROR: Illegal operator =X\nLine 0 : \n");
+  EXPECT_EQ(f.output(), "ERROR: Illegal operator =X\nLine 0 : \n");
   EXPECT_EQ(c.ERRCNT, 1);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler_fixture.h"
+
 namespace {
 
 struct CleanCase {
@@ -32,19 +34,19 @@ TEST(Cleanline, BlockModeTable) {
       {"", ""},
   };
   for (const CleanCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     std::string text = k.line;
     cleanline(c, text, 1);
     EXPECT_EQ(text, k.cleaned) << "line [" << k.line << "]";
     EXPECT_EQ(c.commentblk, 0) << "line [" << k.line << "]";
-    EXPECT_EQ(console.text(), "");
+    EXPECT_EQ(f.output(), "");
   }
 }
 
 TEST(Cleanline, BlockCommentSpansLinesAndStaysOpenBehindALineComment) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   std::string first = "A /* x";
   cleanline(c, first, 1);
   EXPECT_EQ(first, "A      ");
@@ -71,8 +73,8 @@ TEST(Cleanline, BlockCommentSpansLinesAndStaysOpenBehindALineComment) {
 }
 
 TEST(Cleanline, LineModeKeepsBlockCommentsAndItsState) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   c.commentblk = 1;
   std::string text = "A /* x */ B  ";
   cleanline(c, text, 0);

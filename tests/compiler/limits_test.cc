@@ -8,12 +8,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler.h"
-#include "console.h"
+#include "compiler_fixture.h"
 #include "driver.h"
 #include "scratch.h"
 
@@ -67,16 +66,16 @@ Result compilefolder(std::vector<std::string> extra = {}) {
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  Console console = Console::capturing();
-  auto c = std::make_unique<Compiler>(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   Result r;
-  r.status = vorlisk_main(*c, static_cast<int>(argv.size()), argv.data());
-  r.errors = c->ERRCNT;
-  r.vectors = c->NVECTS;
-  r.files = c->NFilenames;
-  r.console = console.text();
+  r.status = vorlisk_main(c, static_cast<int>(argv.size()), argv.data());
+  r.errors = c.ERRCNT;
+  r.vectors = c.NVECTS;
+  r.files = c.NFilenames;
+  r.console = f.output();
   r.vec = lines(readfile("t.vec"));
-  for (int i = 0; i < c->NCMDS; ++i) r.lens.push_back(c->commands[static_cast<size_t>(i)].LEN);
+  for (int i = 0; i < c.NCMDS; ++i) r.lens.push_back(c.commands[static_cast<size_t>(i)].LEN);
   return r;
 }
 

@@ -30,17 +30,9 @@ TEST_F(ListingsTest, GlobalValuesByMode) {
 }
 
 TEST_F(ListingsTest, InternalDatabase) {
-  commandrecord& a = add(4, 0);
-  source(a, 12, "WRITE W 1 2");
-  setwords(a, {0x000c0204, 1, -2});
-  a.IA = 5;
-  a.PARA = 2;
-  commandrecord& b = add(128, 0);
-  source(b, 13, "LABEL L");
-  b.IA = 8;
-  commandrecord& d = add(152, 0);
-  setwords(d, {0x98});
-  d.IA = 1000;
+  keep(Hand(4, 0).source(12, "WRITE W 1 2").words({0x000c0204, 1, -2}).at(5).para(2));
+  keep(Hand(128, 0).source(13, "LABEL L").at(8));
+  keep(Hand(152, 0).words({0x98}).at(1000));
   writedebug(c);
   EXPECT_EQ(output(),
             "Internal Database\n"

@@ -21,9 +21,9 @@ struct OutputTest : CompilerFixture, ::testing::Test {
 };
 
 TEST_F(OutputTest, GoodFile) {
-  setwords(add(0, 0), {-1, 1});  // ffffffff and 00000001 add nothing to the checksum
-  add(0, 0);
-  setwords(add(0, 0), {0x98});
+  keep(Hand(0, 0).words({-1, 1}));  // ffffffff and 00000001 add nothing to the checksum
+  keep(Hand(0, 0));
+  keep(Hand(0, 0).words({0x98}));
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NextGlobalvariables = 3;
@@ -40,7 +40,7 @@ TEST_F(OutputTest, GoodFile) {
 }
 
 TEST_F(OutputTest, ErrorBody) {
-  setwords(add(0, 0), {0, 7});
+  keep(Hand(0, 0).words({0, 7}));
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 7);
   c.NVECTS = 7;
@@ -185,7 +185,7 @@ TEST(VectorLine, EightLowerCaseDigitsAndALineEnd) {
 TEST_F(OutputTest, ALargeVectorFileIsWrittenWhole) {
   // Far more words than the writer holds at a time, none alike.
   const int len = 10007;
-  commandrecord& r = add(0, len);
+  std::vector<int32_t> words;
   std::string expected = "00160017\n00000005\n00000000\n00000000\n";
   char line[16];
   std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(5 + len));
@@ -193,11 +193,12 @@ TEST_F(OutputTest, ALargeVectorFileIsWrittenWhole) {
   uint32_t checksum = 0;
   for (int w = 0; w < len; ++w) {
     uint32_t word = 0x9e3779b9u * static_cast<uint32_t>(w + 1);
-    r.vect[static_cast<size_t>(w)] = static_cast<int32_t>(word);
+    words.push_back(static_cast<int32_t>(word));
     checksum += word;
     std::snprintf(line, sizeof line, "%08x\n", static_cast<unsigned>(word));
     expected += line;
   }
+  keep(Hand(0, 0).words(words));
   setglobalconstant(c, "__call_MAIN", 5);
   c.NVECTS = 5 + len;
   writevectors(c, path("t.vec"));

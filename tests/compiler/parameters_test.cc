@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler_fixture.h"
 #include "symbols.h"
 
 namespace {
@@ -67,14 +68,14 @@ TEST(References, InsideAProcedure) {
       {"G[NEG]", 0xA000, "ERROR: Negative array index -1\n"},
   };
   for (const RefCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     declare(c);
     c.st = 2;
     EXPECT_EQ(refof(c, k.field), k.ref) << "field [" << k.field << "]";
     std::string expected = k.messages;
     if (!expected.empty()) expected += "Line 0 : \n";
-    EXPECT_EQ(console.text(), expected) << "field [" << k.field << "]";
+    EXPECT_EQ(f.output(), expected) << "field [" << k.field << "]";
   }
 }
 
@@ -85,20 +86,20 @@ TEST(References, OutsideAProcedureAnIndexIsDropped) {
       {"G[9000]", 0x2000, "ERROR: Max Array index allowed is 8192 \n"},
   };
   for (const RefCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     createglobalvariable(c, "G", 1);
     createglobalvariable(c, "I", 1);
     EXPECT_EQ(refof(c, k.field), k.ref) << "field [" << k.field << "]";
     std::string expected = k.messages;
     if (!expected.empty()) expected += "Line 0 : \n";
-    EXPECT_EQ(console.text(), expected) << "field [" << k.field << "]";
+    EXPECT_EQ(f.output(), expected) << "field [" << k.field << "]";
   }
 }
 
 TEST(References, EveryFieldIsLookedUpAndUnusedSlotsAreCleared) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   declare(c);
   c.st = 2;
   c.isvariable.assign(260, 77);
@@ -119,7 +120,7 @@ TEST(References, EveryFieldIsLookedUpAndUnusedSlotsAreCleared) {
   count = readparameters(c, "PRINT \"$X\" ", pos);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(fieldvar(c, 1), 4);
-  EXPECT_EQ(console.text(), "ERROR: Illegal $ Variable $X \nLine 0 : \n");
+  EXPECT_EQ(f.output(), "ERROR: Illegal $ Variable $X \nLine 0 : \n");
   // Slots beyond the count keep the earlier statement's text; their
   // references read as 0.
   EXPECT_EQ(field(c, 2), "+1]");
@@ -129,13 +130,13 @@ TEST(References, EveryFieldIsLookedUpAndUnusedSlotsAreCleared) {
 }
 
 TEST(References, AFrameAddressOf8192IsReported) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   c.st = 2;
   createvariable(c, "BIG", 8192);
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
   EXPECT_EQ(refof(c, "BIG"), 0x4000);
-  EXPECT_EQ(console.text(), "ERROR: Address 8192 of variable BIG does not fit a reference\nLine 0 : \n");
+  EXPECT_EQ(f.output(), "ERROR: Address 8192 of variable BIG does not fit a reference\nLine 0 : \n");
 }
 
 struct SplitCase {
@@ -170,8 +171,8 @@ TEST(Fields, StatementsSplitAsCleaned) {
       {"  ; X ", {}},
   };
   for (const SplitCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     int pos = 0;
     int count = readparameters(c, k.statement, pos);
     std::vector<std::string> got(c.params.begin(), c.params.begin() + count);
@@ -194,15 +195,15 @@ TEST(Fields, ManyAndLongFieldsAreReadWhole) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     std::string statement = "K";
     for (int k = 1; k <= row.fields; ++k) {
       statement += " " + std::string(row.length - 1, 'F') + std::to_string(k % 10);
     }
     int pos = 0;
     EXPECT_EQ(readparameters(c, statement + " ", pos), row.fields + 1);
-    EXPECT_EQ(console.text(), "");
+    EXPECT_EQ(f.output(), "");
     EXPECT_EQ(static_cast<size_t>(pos), statement.size() + 1);
     const std::string& last = field(c, row.fields);
     EXPECT_EQ(last.size(), row.length);
@@ -211,14 +212,14 @@ TEST(Fields, ManyAndLongFieldsAreReadWhole) {
 }
 
 TEST(Fields, ALongParenthesisedFieldIsEvaluatedWhole) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   // 1+1+...+1, a thousand ones inside parentheses nested twice.
   std::string sum = "1";
   for (int k = 1; k < 1000; ++k) sum += "+1";
   int pos = 0;
   EXPECT_EQ(readparameters(c, "K ((" + sum + ")) ", pos), 2);
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
   EXPECT_EQ(field(c, 1), "1000");
 }
 

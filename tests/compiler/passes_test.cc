@@ -25,10 +25,10 @@ struct PassesTest : CompilerFixture, ::testing::Test {
 };
 
 TEST_F(PassesTest, AddressesAndLabels) {
-  add(C_WRITE, 2, "FIRST");
-  add(C_LABEL, 0, "SECOND");
-  add(C_WRITE, 3);
-  add(C_LABEL, 0, "LAST");
+  keep(Hand(C_WRITE, 2).label("FIRST"));
+  keep(Hand(C_LABEL, 0).label("SECOND"));
+  keep(Hand(C_WRITE, 3));
+  keep(Hand(C_LABEL, 0).label("LAST"));
   passes();
   EXPECT_EQ(record(0).IA, 5);
   EXPECT_EQ(record(1).IA, 7);
@@ -43,9 +43,8 @@ TEST_F(PassesTest, AddressesAndLabels) {
 
 TEST_F(PassesTest, DebugLines) {
   c.debug = 2;
-  add(C_LABEL, 0, "L");
-  commandrecord& r = add(C_JMP, 2);
-  fixup(r, 1, "L");
+  keep(Hand(C_LABEL, 0).label("L"));
+  keep(Hand(C_JMP, 2).fixup(1, "L"));
   passes();
   EXPECT_EQ(output(),
             "  Enumerating\n"
@@ -104,28 +103,21 @@ TEST_F(PassesTest, CommandWord) {
       WordZero().cmd(8).split(32768, 32768).file(2).line(20).is(0x00140008),  // 65536 falls off the field
       WordZero().cmd(150).para(0x81).split(16384, 16384).file(3).line(5).is(0xc0058196),
   };
-  for (const WordZero& row : rows) {
-    c.NCMDS = 0;
-    commandrecord& r = add(row.cmdcode, 1);
-    r.SRCLINE = row.srcline;
-    r.SRCFILE = row.srcfile;
-    r.PARA = row.parabits;
-    c.filemult = row.filemult;
-    c.maxlineno = row.maxlineno;
-    assign(c);
-    EXPECT_EQ(word(0, 0), row.expected) << "file " << row.srcfile << " line " << row.srcline;
+  for (const WordZero& w : rows) {
+    CompilerFixture f;
+    f.keep(Hand(w.cmdcode, 1).source(w.srcline, "").file(w.srcfile).para(w.parabits));
+    f.c.filemult = w.filemult;
+    f.c.maxlineno = w.maxlineno;
+    assign(f.c);
+    EXPECT_EQ(f.word(0, 0), w.expected) << "file " << w.srcfile << " line " << w.srcline;
   }
 }
 
 TEST_F(PassesTest, FixupsAndTheirReports) {
-  add(C_LABEL, 0, "__label_P_L");
-  commandrecord& jump = add(C_JMP, 2);
-  source(jump, 3, "JUMP L");
-  fixup(jump, 1, "__label_P_L");
-  commandrecord& lost = add(C_JMP, 2);
-  source(lost, 4, "JUMP M");
-  fixup(lost, 1, "__label_P_M");
-  lost.vect[1] = 99;  // what its handler left there
+  keep(Hand(C_LABEL, 0).label("__label_P_L"));
+  keep(Hand(C_JMP, 2).source(3, "JUMP L").fixup(1, "__label_P_L"));
+  // 99: what its handler left in the fix-up word.
+  keep(Hand(C_JMP, 2).source(4, "JUMP M").fixup(1, "__label_P_M").words({0, 99}));
   enumerate(c);
   c.ipline = "last statement";
   output();
@@ -143,33 +135,19 @@ TEST_F(PassesTest, FixupsAndTheirReports) {
 
 TEST_F(PassesTest, FixupFindsAScriptConstantToo) {
   setglobalconstant(c, "BASE", 0x1000);
-  commandrecord& r = add(C_WRTT, 6);
-  fixup(r, 3, "BASE");
+  keep(Hand(C_WRTT, 6).fixup(3, "BASE"));
   passes();
   EXPECT_EQ(word(0, 3), 0x1000u);
 }
 
 TEST_F(PassesTest, CallParameterCounts) {
-  commandrecord& p = add(C_PROC, 0, "__call_P");
-  source(p, 1, "PROCEDURE P A B");
-  p.NPARAMS = 3;
-  add(C_RET, 2);
-  commandrecord& main = add(C_PROC, 0, "__call_MAIN");
-  source(main, 5, "PROCEDURE MAIN");
-  main.NPARAMS = 1;
-  commandrecord& good = add(C_CALLP, 5);
-  source(good, 6, "CALL P 1 2");
-  good.NPARAMS = 3;
-  fixup(good, 1, "__call_P");
-  commandrecord& bad = add(C_CALL, 2);
-  source(bad, 7, "CALL P");
-  bad.NPARAMS = 1;
-  fixup(bad, 1, "__call_P");
-  commandrecord& missing = add(C_CALL, 2);
-  source(missing, 8, "CALL Q");
-  missing.NPARAMS = 1;
-  fixup(missing, 1, "__call_Q");
-  add(C_RET, 2);
+  keep(Hand(C_PROC, 0).label("__call_P").source(1, "PROCEDURE P A B").nparams(3));
+  keep(Hand(C_RET, 2));
+  keep(Hand(C_PROC, 0).label("__call_MAIN").source(5, "PROCEDURE MAIN").nparams(1));
+  keep(Hand(C_CALLP, 5).source(6, "CALL P 1 2").nparams(3).fixup(1, "__call_P"));
+  keep(Hand(C_CALL, 2).source(7, "CALL P").nparams(1).fixup(1, "__call_P"));
+  keep(Hand(C_CALL, 2).source(8, "CALL Q").nparams(1).fixup(1, "__call_Q"));
+  keep(Hand(C_RET, 2));
   passes();
   EXPECT_EQ(output(),
             "  Enumerating\n"
@@ -190,14 +168,9 @@ TEST_F(PassesTest, CallParameterCounts) {
 TEST_F(PassesTest, CallComparesTheFirstRecordAtTheTarget) {
   // A label record right before the procedure shares its address and is the
   // one compared (count 0).
-  source(add(C_LABEL, 0, "__label_X_L"), 1, "LABEL L");
-  commandrecord& p = add(C_PROC, 0, "__call_P");
-  source(p, 2, "PROCEDURE P");
-  p.NPARAMS = 1;
-  commandrecord& call = add(C_CALL, 2);
-  source(call, 3, "CALL P");
-  call.NPARAMS = 1;
-  fixup(call, 1, "__call_P");
+  keep(Hand(C_LABEL, 0).label("__label_X_L").source(1, "LABEL L"));
+  keep(Hand(C_PROC, 0).label("__call_P").source(2, "PROCEDURE P").nparams(1));
+  keep(Hand(C_CALL, 2).source(3, "CALL P").nparams(1).fixup(1, "__call_P"));
   passes();
   EXPECT_NE(output().find("ERROR: Call parameters 1 do not match procedures 0 \n"
                           "Line 3 : CALL P\nLine 1 : LABEL L\n"),

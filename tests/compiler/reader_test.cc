@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "compiler_fixture.h"
 #include "driver.h"
 #include "scratch.h"
 #include "symbols.h"
@@ -17,70 +18,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override { initialise(c_); }
-
+struct ReaderTest : CompilerFixture, ::testing::Test {
   std::string write(const std::string& name, const std::string& content) {
     return dir_.write(name, content);
   }
 
   Scratch dir_;
-  Console console_ = Console::capturing();
-  Compiler c_{console_};
 };
-
-TEST(Keywords, TheFirstMatchingRowIsSelected) {
-  const struct {
-    const char* keyword;
-    const char* row;  // nullptr: an unknown command
-  } cases[] = {
-      {"#ENDIF", "#ENDIF"},       {"#ENDIFS", "#ENDIF"},       {"#DEFINED", "#DEFINE"},
-      {"#IFDEF", "#IFDEF"},       {"#IFNDEF", "#IFNDEF"},      {"#SETPOI", "#SETPOINT"},
-      {"#SETPOINTS", "#SETPOINT"}, {"#SETPO", "#"},            {"#IFDE", "#"},
-      {"#", "#"},                 {"#WRITE", "#"},             {"!", "!"},
-      {"!!", "!"},                {"READ", "READ"},            {"READS", nullptr},
-      {"READSTORE", "READSTORE"}, {"READMULT", "READMULT"},    {"READMULTCHK", "READMULTCHK"},
-      {"WRITE", "WRITE"},         {"WRIT", nullptr},           {"WRITES", nullptr},
-      {"WAITNS", "WAITNS"},       {"WAIT", "WAIT"},            {"IF", "IF"},
-      {"IFNOT", "IFNOT"},         {"INCLUDE", "INCLUDE"},      {"EXITCOMPILER", "EXITCOMPILER"},
-      {"DUMP", "DUMP"},           {"CONSTANT", "CONSTANT"},    {"SET", "SET"},
-      {"write", nullptr},         {"", nullptr},               {"\x80", nullptr},
-  };
-  for (const auto& k : cases) {
-    const char* row = keywordrow(k.keyword);
-    EXPECT_STREQ(row, k.row) << "keyword [" << k.keyword << "]";
-  }
-}
 
 TEST_F(ReaderTest, LastLinesAndLineEnds) {
   std::string path = write("a.bfm", "A1\r\nB1");
-  processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path +
+  processfile(c, path);
+  EXPECT_EQ(output(), "   Processing " + path +
                                  "\nError: Unknown Command A1\nLine 1 : A1 \n"
                                  "Error: Unknown Command B1\nLine 2 : B1 \n");
-  EXPECT_EQ(c_.NFilenames, 1);
+  EXPECT_EQ(c.NFilenames, 1);
 }
 
 TEST_F(ReaderTest, AStatementStillJoiningAtTheEndIsDropped) {
   std::string path = write("a.bfm", "A1\nB1\\\n");
-  c_.debug = 2;
-  processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path +
+  c.debug = 2;
+  processfile(c, path);
+  EXPECT_EQ(output(), "   Processing " + path +
                                  "\nIP: A1 \nError: Unknown Command A1\nLine 1 : A1 \nIP: B1 \n");
-  EXPECT_EQ(c_.ERRCNT, 1);
+  EXPECT_EQ(c.ERRCNT, 1);
 }
 
 TEST_F(ReaderTest, LongLinesAreJoinedWhole) {
   const std::string values = " 1" + std::string(2000, '0');
   std::string path = write("a.bfm", "WRITE W" + values + " \\\n" + std::string(1500, ' ') + "2 3\n");
-  processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path +
+  processfile(c, path);
+  EXPECT_EQ(output(), "   Processing " + path +
                                  "\nERROR: Command not allowed outside a procedure\nLine 2 : WRITE W" +
                                  values + "   " + std::string(1500, ' ') + "2 3 \n");
-  ASSERT_EQ(c_.NCMDS, 1);
-  EXPECT_EQ(c_.commands[0].cmdtext, "WRITE W" + values + "   " + std::string(1500, ' ') + "2 3 ");
-  EXPECT_EQ(c_.commands[0].LEN, 4);
+  ASSERT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.commands[0].cmdtext, "WRITE W" + values + "   " + std::string(1500, ' ') + "2 3 ");
+  EXPECT_EQ(c.commands[0].LEN, 4);
 }
 
 TEST_F(ReaderTest, LinesAroundAndBeyondTheReadBlock) {
@@ -92,11 +65,11 @@ TEST_F(ReaderTest, LinesAroundAndBeyondTheReadBlock) {
   text += std::string(16384 - text.size() % 16384, ' ') + "\n";
   text += std::string(16383, ' ') + "CONSTANT D 4";
   std::string path = write("a.bfm", text);
-  processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path + "\n");
-  EXPECT_EQ(c_.lineno, 5);
+  processfile(c, path);
+  EXPECT_EQ(output(), "   Processing " + path + "\n");
+  EXPECT_EQ(c.lineno, 5);
   const char* names[] = {"A", "B", "C", "D"};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(getglobalconstant(c_, names[k]), k + 1) << names[k];
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(getglobalconstant(c, names[k]), k + 1) << names[k];
 }
 
 TEST_F(ReaderTest, LongPathsAreTried) {
@@ -109,33 +82,33 @@ TEST_F(ReaderTest, LongPathsAreTried) {
   const std::string searched = write(longdir + "/" + name, "S1\n");
   fs::remove(dir_.path() / name);
   std::string path = write("a.bfm", "INCLUDE \"" + name + "\"\nINCLUDE \"" + direct + "\"\n");
-  c_.includepath = (dir_.path() / longdir).string();
-  processfile(c_, path);
-  EXPECT_EQ(console_.text(),
-            "   Processing " + path + "\n" + "   Processing " + c_.includepath + "/" + name +
+  c.includepath = (dir_.path() / longdir).string();
+  processfile(c, path);
+  EXPECT_EQ(output(),
+            "   Processing " + path + "\n" + "   Processing " + c.includepath + "/" + name +
                 "\nError: Unknown Command S1\nLine 1 : S1 \n" + "ERROR: No Input BFM File " +
-                c_.includepath + "/" + direct + "\n");
-  EXPECT_EQ(searched, c_.includepath + "/" + name);
-  EXPECT_EQ(c_.NFilenames, 2);
-  EXPECT_EQ(c_.ERRCNT, 2);
+                c.includepath + "/" + direct + "\n");
+  EXPECT_EQ(searched, c.includepath + "/" + name);
+  EXPECT_EQ(c.NFilenames, 2);
+  EXPECT_EQ(c.ERRCNT, 2);
 }
 
 TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
   std::string sub = write("sub.bfm", "S1\n\nS3\n");
   std::string path = write("a.bfm", "A1\nINCLUDE \"" + sub + "\"\nA3\nEXITCOMPILER\nA5\n");
-  processfile(c_, path);
-  EXPECT_EQ(console_.text(), "   Processing " + path + "\nError: Unknown Command A1\nLine 1 : A1 \n" +
+  processfile(c, path);
+  EXPECT_EQ(output(), "   Processing " + path + "\nError: Unknown Command A1\nLine 1 : A1 \n" +
                                  "   Processing " + sub + "\nError: Unknown Command S1\nLine 1 : S1 \n" +
                                  "Error: Unknown Command S3\nLine 3 : S3 \n" +
                                  "Error: Unknown Command A3\nLine 3 : A3 \n");
-  EXPECT_EQ(c_.filenameno, 0);
-  EXPECT_EQ(c_.lineno, 4);
+  EXPECT_EQ(c.filenameno, 0);
+  EXPECT_EQ(c.lineno, 4);
   // No statement made a record, so the last one read is the next record's
   // source: its text, line and file.
-  EXPECT_EQ(c_.NCMDS, 0);
-  EXPECT_EQ(c_.source.cmdtext, "EXITCOMPILER ");
-  EXPECT_EQ(c_.source.SRCLINE, 4);
-  EXPECT_EQ(c_.source.SRCFILE, 0);
+  EXPECT_EQ(c.NCMDS, 0);
+  EXPECT_EQ(c.source.cmdtext, "EXITCOMPILER ");
+  EXPECT_EQ(c.source.SRCLINE, 4);
+  EXPECT_EQ(c.source.SRCFILE, 0);
 }
 
 #ifdef __GLIBC__
@@ -168,14 +141,14 @@ TEST_F(ReaderTest, AReadThatFailsPartWayIsReported) {
   io.read = failingread;
   std::FILE* f = fopencookie(&source, "r", io);
   ASSERT_NE(f, nullptr);
-  readscript(c_, f, "s.bfm");
+  readscript(c, f, "s.bfm");
   std::fclose(f);
-  EXPECT_EQ(console_.text(), "   Processing s.bfm\nERROR: Cannot read BFM file s.bfm\n");
-  EXPECT_EQ(c_.ERRCNT, 1);
-  ASSERT_EQ(c_.NCMDS, 1);
-  EXPECT_EQ(c_.commands[0].cmdtext, "PRINT \"a\" ");
-  EXPECT_EQ(c_.lineno, 2);
-  EXPECT_TRUE(c_.openfiles.empty());
+  EXPECT_EQ(output(), "   Processing s.bfm\nERROR: Cannot read BFM file s.bfm\n");
+  EXPECT_EQ(c.ERRCNT, 1);
+  ASSERT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.commands[0].cmdtext, "PRINT \"a\" ");
+  EXPECT_EQ(c.lineno, 2);
+  EXPECT_TRUE(c.openfiles.empty());
 #else
   GTEST_SKIP() << "needs a stream that fails on demand";
 #endif

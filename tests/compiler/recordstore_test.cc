@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "compiler.h"
-#include "console.h"
+#include "compiler_fixture.h"
 #include "handlers.h"
 
 namespace {
@@ -125,19 +124,19 @@ TEST(RecordStore, ManyCompilersInARow) {
   for (int round = 0; round < 10; ++round) {
     for (int count : records) {
       SCOPED_TRACE(count);
-      Console console = Console::capturing();
-      auto c = std::make_unique<Compiler>(console);
+      CompilerFixture f;
+      Compiler& c = f.c;
       for (int i = 0; i < count; ++i) {
-        c->source.cmdtext = "WRITE W " + std::to_string(i);
-        commandrecord r = startrecord(*c, C_WRITE, 1 + i % 5);
+        c.source.cmdtext = "WRITE W " + std::to_string(i);
+        commandrecord r = startrecord(c, C_WRITE, 1 + i % 5);
         set_paraI(r, i % 5, i);
-        if (i % 7 == 0) set_label(*c, r, "L" + std::to_string(i));
-        if (i % 3 == 0) set_fixup(*c, r, i % 5, "F" + std::to_string(i));
-        ASSERT_TRUE(commitrecord(*c, std::move(r)));
+        if (i % 7 == 0) set_label(c, r, "L" + std::to_string(i));
+        if (i % 3 == 0) set_fixup(c, r, i % 5, "F" + std::to_string(i));
+        ASSERT_TRUE(commitrecord(c, std::move(r)));
       }
-      ASSERT_EQ(c->NCMDS, count);
+      ASSERT_EQ(c.NCMDS, count);
       for (int i = 0; i < count; ++i) {
-        const commandrecord& r = c->commands[static_cast<size_t>(i)];
+        const commandrecord& r = c.commands[static_cast<size_t>(i)];
         ASSERT_EQ(r.cmdtext, "WRITE W " + std::to_string(i));
         ASSERT_EQ(r.LEN, 1 + i % 5);
         ASSERT_EQ(r.vect.size(), static_cast<size_t>(1 + i % 5));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler_fixture.h"
+
 namespace {
 
 struct FrameRow {
@@ -21,8 +23,8 @@ TEST(Frames, EveryDeclarationMovesTheEarlierLocalsUp) {
       {"L", 1, 3, 3, {3, 2, 1}},
       {"X", 4, 4, 7, {7, 6, 5, 4}},
   };
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   for (const FrameRow& row : rows) {
     createvariable(c, row.declared, row.size);
     EXPECT_EQ(c.localvariables.count, row.count) << row.declared;
@@ -34,15 +36,15 @@ TEST(Frames, EveryDeclarationMovesTheEarlierLocalsUp) {
   }
   // A redeclaration changes nothing.
   createvariable(c, "B", 5);
-  EXPECT_EQ(console.text(), "ERROR: Redefined a variable or label B\nLine 0 : \n");
+  EXPECT_EQ(f.output(), "ERROR: Redefined a variable or label B\nLine 0 : \n");
   EXPECT_EQ(c.Nextlocalvariables, 7);
   EXPECT_EQ(c.localvariables.entries[1].symvalue, 7);
   EXPECT_EQ(getvariable(c, "X"), 4);
 }
 
 TEST(GlobalVariables, AddressesRunUpFromZero) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   createglobalvariable(c, "G", 1);
   createglobalvariable(c, "H", 3);
   createglobalvariable(c, "K", 1);
@@ -53,32 +55,31 @@ TEST(GlobalVariables, AddressesRunUpFromZero) {
   createglobalvariable(c, "H", 2);
   EXPECT_EQ(c.NextGlobalvariables, 5);
   EXPECT_EQ(c.globalvariables.count, 3);
-  EXPECT_EQ(console.text(), "ERROR: Redefined a variable or label H\nLine 0 : \n");
+  EXPECT_EQ(f.output(), "ERROR: Redefined a variable or label H\nLine 0 : \n");
 }
 
 TEST(Constants, RedefinitionKeepsTheFirstValueAndTracesAtLevel2) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   c.debug = 2;
   c.lineno = 4;
   c.ipline = "CONSTANT X 2";
   setglobalconstant(c, "X", 1);
   setglobalconstant(c, "Y", -1);
   setglobalconstant(c, "X", 2);
-  EXPECT_EQ(console.text(),
+  EXPECT_EQ(f.output(),
             "Set Global 1 X=00000001\nSet Global 2 Y=ffffffff\n"
             "ERROR: Redefined a global or label X\nLine 4 : CONSTANT X 2\nSet Global 2 X=00000001\n");
   EXPECT_EQ(getglobalconstant(c, "X"), 1);
-  console.clear();
   setconstant(c, "X", 5);
   setconstant(c, "X", 6);
-  EXPECT_EQ(console.text(), "ERROR: Redefined a constant or label X\nLine 4 : CONSTANT X 2\n");
+  EXPECT_EQ(f.output(), "ERROR: Redefined a constant or label X\nLine 4 : CONSTANT X 2\n");
   EXPECT_EQ(getconstant(c, "X"), 5);
 }
 
 TEST(Lookups, ExactNamesEmptyTablesAndClearing) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   EXPECT_EQ(findglobalconstant(c, "X"), 0);
   EXPECT_EQ(findvariable(c, ""), 0);
   setconstant(c, "lower", 1);
@@ -92,13 +93,13 @@ TEST(Lookups, ExactNamesEmptyTablesAndClearing) {
   setconstant(c, "B", 3);
   EXPECT_EQ(findconstant(c, "B"), 1);
   EXPECT_EQ(getconstant(c, "B"), 3);
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
 
   EXPECT_EQ(getglobalvariable(c, "Q"), 0);
   EXPECT_EQ(getvariable(c, "Q"), 0);
   EXPECT_EQ(getconstant(c, "Q"), 0);
   EXPECT_EQ(getglobalconstant(c, "Q"), 0);
-  EXPECT_EQ(console.text(),
+  EXPECT_EQ(f.output(),
             "ERROR UNDEFINED Global variable Q\nLine 0 : \nERROR UNDEFINED variable Q\nLine 0 : \n"
             "ERROR UNDEFINED constant Q\nLine 0 : \nERROR UNDEFINED global Q\nLine 0 : \n");
 }
@@ -108,8 +109,8 @@ TEST(Lookups, NamesSharingOrMissingAQuickTestBit) {
   // that share a bit, names of every length and names it never saw.
   const std::string names[] = {"A",  "B", "AB", "BA", "V", "0X10", "$RAND", "I[2]", "\x80",
                                "_", std::string(64, 'Q'), std::string(128, 'Q'), "_a"};
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   int k = 0;
   for (const std::string& name : names) {
     EXPECT_EQ(findglobalvariable(c, name), 0) << name;
@@ -122,15 +123,15 @@ TEST(Lookups, NamesSharingOrMissingAQuickTestBit) {
   for (const std::string& name : absent) EXPECT_EQ(findglobalvariable(c, name), 0) << name;
   cleartable(c.globalvariables);
   for (const std::string& name : names) EXPECT_EQ(findglobalvariable(c, name), 0) << name;
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
 }
 
 // RETURN empties the local tables for the next procedure, whose locals take
 // the entries of the last one: each name is found with its own value, the
 // names of the procedure before are not.
 TEST(Lookups, ClearedTablesReuseTheirEntries) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   const int counts[] = {30, 3, 0, 40, 1};
   std::string before;
   for (int round = 0; round < 5; ++round) {
@@ -147,19 +148,19 @@ TEST(Lookups, ClearedTablesReuseTheirEntries) {
     before = prefix + "1";
     cleartable(c.localconstants);
   }
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
 }
 
 // Names are matched whole, so two long names that differ only at the end
 // are two symbols.
 TEST(Lookups, LongNamesAreMatchedWhole) {
-  Console console = Console::capturing();
-  Compiler c(console);
+  CompilerFixture f;
+  Compiler& c = f.c;
   const std::string name(500, 'N');
   createglobalvariable(c, name + "A", 1);
   createglobalvariable(c, name + "B", 2);
   setconstant(c, name, 7);
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
   EXPECT_EQ(getglobalvariable(c, name + "B"), 1);
   EXPECT_EQ(c.NextGlobalvariables, 3);
   EXPECT_EQ(getconstant(c, name), 7);

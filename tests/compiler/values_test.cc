@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler_fixture.h"
 #include "driver.h"
 #include "symbols.h"
 
@@ -67,20 +68,18 @@ TEST(Getvalue, NumbersAndNames) {
       {"_U", 7, ""},
   };
   for (const ValueCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
-    initialise(c);
+    CompilerFixture f;
+    Compiler& c = f.c;
     setglobalconstant(c, "TEN", 10);
     setglobalconstant(c, "_U", 7);
     EXPECT_EQ(getvalue(c, k.field), k.value) << "field [" << k.field << "]";
-    EXPECT_EQ(console.text(), withreports(k.messages)) << "field [" << k.field << "]";
+    EXPECT_EQ(f.output(), withreports(k.messages)) << "field [" << k.field << "]";
   }
 }
 
 TEST(Getvalue, WeightsLocalConstantsAndTrace) {
-  Console console = Console::capturing();
-  Compiler c(console);
-  initialise(c);
+  CompilerFixture f;
+  Compiler& c = f.c;
   c.point_multipliers[1] = 65536;
   c.point_multipliers[2] = 256;
   c.point_multipliers[3] = 1;
@@ -95,12 +94,12 @@ TEST(Getvalue, WeightsLocalConstantsAndTrace) {
 
   c.debug = 5;
   getvalue(c, "7");
-  EXPECT_EQ(console.text(), "");
+  EXPECT_EQ(f.output(), "");
   c.debug = 4;
   getvalue(c, "0x1f");
   getvalue(c, "X");
   getvalue(c, "-1");
-  EXPECT_EQ(console.text(), "VALUE = 001f  (0x1f)\nVALUE = 0001  (X)\nVALUE = ffffffff  (-1)\n");
+  EXPECT_EQ(f.output(), "VALUE = 001f  (0x1f)\nVALUE = 0001  (X)\nVALUE = ffffffff  (-1)\n");
 }
 
 TEST(Getwidth, LettersAndSuffix) {
@@ -114,10 +113,10 @@ TEST(Getwidth, LettersAndSuffix) {
       {"WN", 10, false}, {"bn", 8, false}, {"Q", 0, true}, {"QN", 8, true}, {"", 0, true},
   };
   for (const WidthCase& k : cases) {
-    Console console = Console::capturing();
-    Compiler c(console);
+    CompilerFixture f;
+    Compiler& c = f.c;
     EXPECT_EQ(getwidth(c, k.field), k.code) << k.field;
-    EXPECT_EQ(console.text(), k.error ? "ERROR: Illegal Width Setting\nLine 0 : \n" : "") << k.field;
+    EXPECT_EQ(f.output(), k.error ? "ERROR: Illegal Width Setting\nLine 0 : \n" : "") << k.field;
   }
 }
 
