@@ -165,7 +165,7 @@ TEST(References, AddressesFitThirteenBits) {
     int32_t base;     // E_ADDR: a global at address; E_STACK: a local of that frame address
     int32_t address;
     int32_t ref;
-    std::string messages;  // each followed by the line report
+    std::string messages;  // the line report after the last is added below
   } rows[] = {
       {"global at 0", E_ADDR, 0, 0x2000, ""},
       {"global at 8191", E_ADDR, 8191, 0x3FFF, ""},
