@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "compiler_fixture.h"
 #include "symbols.h"
 
@@ -68,20 +71,43 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       {"ANDY", 0, 0},
       {"A == B", 1, 0},
       {"A==B", 1, 0},
+      // An operand begins with a letter, either case, or a digit; the
+      // character on each side of those ranges begins no operand and no
+      // operator.
+      {"A + Z", 29, 0},
+      {"a + z", 29, 0},
+      {"0 + 9", 9, 0},
+      {"@1", 0, 2},
+      {"[1", 0, 2},
+      {"`1", 0, 2},
+      {"{1", 0, 2},
+      {":1", 0, 2},
       {"10 + (1 + 2", 13, 0},
       {"1 + 2)", 3, 0},
       {"$X + 1", 0, 2},
       {"1 + _X", 1, 2},
       // An empty pair of parentheses supplies the previous operand again,
-      // and 0 when it comes first.
+      // and 0 when it comes first; a blank inside is an operand of value 0.
       {"5 + ()", 10, 0},
+      {"5 + ( )", 5, 0},
       {"()", 0, 0},
       {"() + 4", 4, 0},
-      // Division faults are reported and give a defined value.
+      // Division faults are reported and give a defined value: a divisor of
+      // 0, and the most negative value (2147483648 read as 32 bits) divided
+      // by -1, whose quotient does not fit; their neighbours divide.
       {"1 / 0", 0, 1},
+      {"1 / 1", 1, 0},
+      {"1 / (-1)", -1, 0},
       {"5 MOD 0", 0, 1},
+      {"5 MOD 1", 0, 0},
+      {"5 MOD (-1)", 0, 0},
       {"(0 - 2147483647 - 1) / (-1)", INT32_MIN, 1},
       {"(0 - 2147483647 - 1) MOD (-1)", 0, 1},
+      {"2147483648 / 1", INT32_MIN, 0},
+      {"2147483648 / (-2)", 1073741824, 0},
+      {"2147483649 / (-1)", INT32_MAX, 0},
+      {"2147483648 MOD (-2)", 0, 0},
+      {"2147483649 MOD (-1)", 0, 0},
       // Operands are read whole however long: 80 digits wrap at 32 bits, and
       // a nested parenthesis of 95 characters is evaluated whole.
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", static_cast<int32_t>(0xCE3F0AD2u), 0},
@@ -94,8 +120,41 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
     setglobalconstant(c, "Y", 9);
     setglobalconstant(c, "A", 3);
     setglobalconstant(c, "B", 3);
+    setglobalconstant(c, "Z", 26);
     EXPECT_EQ(evaluate(c, k.text), k.value) << "expression [" << k.text << "]";
     EXPECT_EQ(c.ERRCNT, k.errors) << "expression [" << k.text << "]\n" << f.output();
+  }
+}
+
+// An operand is a local or a global constant: the first entry of each
+// table, which a find result of 1 taken for absent would lose, and the last,
+// which a search that stops short would.
+TEST(Evaluate, OperandsFromTheFirstAndTheLastEntryOfEachConstantTable) {
+  const struct {
+    const char* table;
+    const char* slot;
+    const char* text;
+    int32_t value;
+  } rows[] = {
+      {"localconstants", "first", "LFIRST", 10},
+      {"localconstants", "last", "LLAST", 30},
+      {"globalconstants", "first", "GFIRST", 100},
+      {"globalconstants", "last", "GLAST", 300},
+      {"localconstants", "first, nested", "1 + (LFIRST)", 11},
+      {"globalconstants", "last, nested", "1 + (GLAST)", 301},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.table) + ", " + row.slot + ": " + row.text);
+    CompilerFixture f;
+    Compiler& c = f.c;
+    setconstant(c, "LFIRST", 10);
+    setconstant(c, "LMIDDLE", 20);
+    setconstant(c, "LLAST", 30);
+    setglobalconstant(c, "GFIRST", 100);
+    setglobalconstant(c, "GMIDDLE", 200);
+    setglobalconstant(c, "GLAST", 300);
+    EXPECT_EQ(evaluate(c, row.text), row.value);
+    EXPECT_EQ(f.output(), "");
   }
 }
 
@@ -111,6 +170,11 @@ TEST(Evaluate, MessagesAndTraces) {
   evaluate(c, "1 2");
   EXPECT_EQ(f.output(),
             "ERROR: Illegal Equation Operator or not implemented 1 2\nLine 3 : SET X ($X + 1)\n");
+  evaluate(c, "1 / 0");
+  EXPECT_EQ(f.output(), "ERROR: Division by zero 1 / 0\nLine 3 : SET X ($X + 1)\n");
+  evaluate(c, "2147483648 MOD (-1)");
+  EXPECT_EQ(f.output(),
+            "ERROR: Division overflow 2147483648 MOD (-1)\nLine 3 : SET X ($X + 1)\n");
 
   c.evaldebug = 1;
   evaluate(c, "(1 + 2) * 3");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "compiler_fixture.h"
 #include "symbols.h"
 
@@ -61,10 +63,33 @@ TEST(References, InsideAProcedure) {
       {"$RANDOM", 0x6200, "ERROR: Symbol OM not defined \n"},
       {"$TIME[1]", 0x18004, "ERROR: Illegal $ Variable $TIME[1] \n"},
       {"X[$FOO]", 0, "ERROR: Illegal $ Variable $FOO \n"},
-      // Numbers outside the code byte, and negative constant indexes, are
-      // reported and replaced by 0.
-      {"$RAND256", 0x6200, "ERROR: $ Variable number 256 out of range 0 to 255 $RAND256\n"},
+      // The number after a numbered $-variable fills the code byte, 0 to 255;
+      // one outside it is reported and replaced by 0. A minus ends a plain
+      // field, so -1 is written in quotes.
+      {"$ARGVALUE0", 0x6100, ""},
       {"$ARGVALUE255", 0x61FF, ""},
+      {"\"$ARGVALUE-1\"", 0x6100, "ERROR: $ Variable number -1 out of range 0 to 255 $ARGVALUE-1\n"},
+      {"$ARGVALUE256", 0x6100, "ERROR: $ Variable number 256 out of range 0 to 255 $ARGVALUE256\n"},
+      {"$RAND0", 0x6200, ""},
+      {"$RAND255", 0x62FF, ""},
+      {"\"$RAND-1\"", 0x6200, "ERROR: $ Variable number -1 out of range 0 to 255 $RAND-1\n"},
+      {"$RAND256", 0x6200, "ERROR: $ Variable number 256 out of range 0 to 255 $RAND256\n"},
+      {"$RANDSET0", 0x6300, ""},
+      {"$RANDSET255", 0x63FF, ""},
+      {"\"$RANDSET-1\"", 0x6300, "ERROR: $ Variable number -1 out of range 0 to 255 $RANDSET-1\n"},
+      {"$RANDSET256", 0x6300, "ERROR: $ Variable number 256 out of range 0 to 255 $RANDSET256\n"},
+      {"$RANDRESET0", 0x6400, ""},
+      {"$RANDRESET255", 0x64FF, ""},
+      {"\"$RANDRESET-1\"", 0x6400,
+       "ERROR: $ Variable number -1 out of range 0 to 255 $RANDRESET-1\n"},
+      {"$RANDRESET256", 0x6400,
+       "ERROR: $ Variable number 256 out of range 0 to 255 $RANDRESET256\n"},
+      // A constant index goes into the upper half, 0 to 8191. Above, the
+      // index is reported and still used; below 0 it would spill into the
+      // reference's own bits, and is reported and replaced by 0.
+      {"G[0]", 0xA000, ""},
+      {"G[8191]", 0x1FFFA000, ""},
+      {"G[8192]", 0x2000A000, "ERROR: Max Array index allowed is 8192 \n"},
       {"G[NEG]", 0xA000, "ERROR: Negative array index -1\n"},
   };
   for (const RefCase& k : cases) {
@@ -129,14 +154,85 @@ TEST(References, EveryFieldIsLookedUpAndUnusedSlotsAreCleared) {
   EXPECT_EQ(field(c, 4), "");
 }
 
-TEST(References, AFrameAddressOf8192IsReported) {
-  CompilerFixture f;
-  Compiler& c = f.c;
-  c.st = 2;
-  createvariable(c, "BIG", 8192);
-  EXPECT_EQ(f.output(), "");
-  EXPECT_EQ(refof(c, "BIG"), 0x4000);
-  EXPECT_EQ(f.output(), "ERROR: Address 8192 of variable BIG does not fit a reference\nLine 0 : \n");
+// The address part of a reference has 13 bits, 0 to 8191. A frame of
+// exactly 8192 words puts its first local at 8192, and memory already
+// reported as overfull gives a global 8192; sizes of 0 or less, which INT
+// reports and passes on, can give addresses below 0. Such an address is
+// reported instead of being carried into the base bits.
+TEST(References, AddressesFitThirteenBits) {
+  const struct {
+    const char* name;
+    int32_t base;     // E_ADDR: a global at address; E_STACK: a local of that frame address
+    int32_t address;
+    int32_t ref;
+    std::string messages;  // the line report after the last is added below
+  } rows[] = {
+      {"global at 0", E_ADDR, 0, 0x2000, ""},
+      {"global at 8191", E_ADDR, 8191, 0x3FFF, ""},
+      {"global at 8192", E_ADDR, 8192, 0x2000,
+       "ERROR: Too many  localvariables declared V\nLine 0 : \n"
+       "ERROR: Address 8192 of variable V does not fit a reference\n"},
+      {"global at -1", E_ADDR, -1, 0x2000,
+       "ERROR: Address -1 of variable V does not fit a reference\n"},
+      {"frame address 1", E_STACK, 1, 0x4001, ""},
+      {"frame address 0, a local of size 0", E_STACK, 0, 0x4000, ""},
+      {"frame address 8191", E_STACK, 8191, 0x5FFF, ""},
+      {"frame address 8192", E_STACK, 8192, 0x4000,
+       "ERROR: Address 8192 of variable V does not fit a reference\n"},
+      {"frame address -1", E_STACK, -1, 0x4000,
+       "ERROR: Address -1 of variable V does not fit a reference\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CompilerFixture f;
+    Compiler& c = f.c;
+    c.st = 2;
+    if (row.base == E_ADDR) {
+      createglobalvariable(c, "BELOW", row.address);
+      createglobalvariable(c, "V", 1);
+    } else {
+      createvariable(c, "V", row.address);
+    }
+    EXPECT_EQ(refof(c, "V"), row.ref);
+    EXPECT_EQ(f.output(), row.messages + (row.messages.empty() ? "" : "Line 0 : \n"));
+  }
+}
+
+// Entry 1 of a table is what a lookup that takes a find result of 1 for
+// absent would lose, and the last entry what a search that stops short
+// would: each variable table, through a field's own reference and through
+// an index, at both ends.
+TEST(References, TheFirstAndTheLastEntryOfEachVariableTable) {
+  const struct {
+    const char* table;
+    const char* slot;
+    const char* field;
+    int32_t ref;
+  } rows[] = {
+      {"localvariables", "first", "LF", 0x4007},
+      {"localvariables", "last", "LL", 0x4004},
+      {"globalvariables", "first", "GF", 0x2000},
+      {"globalvariables", "last", "GL", 0x2005},
+      // GM is E_ADDR + 2; its index goes into the upper half.
+      {"localvariables, as an index", "first", "GM[LF]", 0x4007A002},
+      {"localvariables, as an index", "last", "GM[LL]", 0x4004A002},
+      {"globalvariables, as an index", "first", "GM[GF]", 0x2000A002},
+      {"globalvariables, as an index", "last", "GM[GL]", 0x2005A002},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.table) + ", " + row.slot + ": " + row.field);
+    CompilerFixture f;
+    Compiler& c = f.c;
+    c.st = 2;
+    createglobalvariable(c, "GF", 2);  // address 0
+    createglobalvariable(c, "GM", 3);  // 2
+    createglobalvariable(c, "GL", 1);  // 5
+    createvariable(c, "LF", 1);        // frame address 7
+    createvariable(c, "LM", 2);        // 6
+    createvariable(c, "LL", 4);        // 4
+    EXPECT_EQ(refof(c, row.field), row.ref);
+    EXPECT_EQ(f.output(), "");
+  }
 }
 
 struct SplitCase {

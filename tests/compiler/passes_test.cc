@@ -1,6 +1,9 @@
 // enumerate, assign and checking on hand-built records.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "compiler_fixture.h"
 #include "passes.h"
 #include "symbols.h"
@@ -133,11 +136,73 @@ TEST_F(PassesTest, FixupsAndTheirReports) {
   EXPECT_EQ(c.ERRCNT, 1);
 }
 
+// A fix-up finds a script constant too; constants stand before every
+// label, so with no labels they hold the first and the last entry.
 TEST_F(PassesTest, FixupFindsAScriptConstantToo) {
   setglobalconstant(c, "BASE", 0x1000);
-  keep(Hand(C_WRTT, 6).fixup(3, "BASE"));
+  setglobalconstant(c, "MIDDLE", 2);
+  setglobalconstant(c, "TOP", 0x2000);
+  keep(Hand(C_WRTT, 5).fixup(3, "BASE"));
+  keep(Hand(C_WRTT, 5).fixup(3, "TOP"));
   passes();
   EXPECT_EQ(word(0, 3), 0x1000u);
+  EXPECT_EQ(word(1, 3), 0x2000u);
+}
+
+// The target of a fix-up as the first and as the last entry of the global
+// constants (a find result of 0 means absent, so entry 1 is what a wrong
+// bound loses), with two labelled records of 2 and 3 words on the other
+// side: target, A, B, fix-up for the first; A, B, fix-up, target for the
+// last. A CALL is also held against the procedure it reaches, the first or
+// the last record of the table, and a count that differs shows the record
+// found.
+TEST(Fixups, ReachTheFirstAndTheLastEntry) {
+  const std::string mismatch =
+      "ERROR: Call parameters 1 do not match procedures 2 \n"
+      "Line 4 : CALL P\n"
+      "Line 1 : PROCEDURE P A\n";
+  const Hand label = Hand(C_LABEL, 0).label("__label_P_L");
+  const Hand jump = Hand(C_JMP, 2).fixup(1, "__label_P_L");
+  const Hand procedure = Hand(C_PROC, 0).label("__call_P").source(1, "PROCEDURE P A").nparams(2);
+  const Hand call = Hand(C_CALL, 2).source(4, "CALL P").nparams(1).fixup(1, "__call_P");
+  const Hand table = Hand(C_TABLE, 4).label("TAB");
+  const Hand writetable = Hand(C_WRTT, 5).fixup(3, "TAB");
+  const struct {
+    const char* name;
+    const Hand& target;
+    const Hand& fixup;
+    bool first;
+    uint32_t word;         // the fix-up word: the target's address
+    std::string messages;  // of the checking pass
+  } rows[] = {
+      {"a JUMP to the first label", label, jump, true, 5, ""},
+      {"a JUMP to the last label", label, jump, false, 12, ""},
+      {"a CALL of the first procedure", procedure, call, true, 5, mismatch},
+      {"a CALL of the last procedure", procedure, call, false, 12, mismatch},
+      {"a WRITETABLE of the first TABLE", table, writetable, true, 5, ""},
+      {"a WRITETABLE of the last TABLE", table, writetable, false, 15, ""},
+  };
+  const Hand a = Hand(C_WRITE, 2).label("__label_P_A");
+  const Hand b = Hand(C_WRITE, 3).label("__label_P_B");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CompilerFixture f;
+    f.c.filemult = 0;
+    f.c.maxlineno = 65536;
+    if (row.first) f.keep(row.target);
+    f.keep(a);
+    f.keep(b);
+    int fixup = f.keep(row.fixup);
+    if (!row.first) f.keep(row.target);
+    enumerate(f.c);
+    assign(f.c);
+    checking(f.c);
+    EXPECT_EQ(findglobalconstant(f.c, row.target.labelname),
+              row.first ? 1 : f.c.globalconstants.count);
+    EXPECT_EQ(f.word(fixup, row.fixup.fixupword), row.word);
+    EXPECT_EQ(f.output(),
+              "  Enumerating\n  Assigning\n  Checking\n" + row.messages + "   Checking Complete\n");
+  }
 }
 
 TEST_F(PassesTest, CallParameterCounts) {

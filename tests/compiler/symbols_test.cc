@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "compiler_fixture.h"
 
 namespace {
@@ -75,6 +78,84 @@ TEST(Constants, RedefinitionKeepsTheFirstValueAndTracesAtLevel2) {
   setconstant(c, "X", 6);
   EXPECT_EQ(f.output(), "ERROR: Redefined a constant or label X\nLine 4 : CONSTANT X 2\n");
   EXPECT_EQ(getconstant(c, "X"), 5);
+}
+
+// The operations of one table, and the opening of its redefinition message.
+struct TableOps {
+  const char* table;
+  SymbolTable Compiler::*entries;
+  int (*find)(Compiler&, std::string_view);
+  int32_t (*get)(Compiler&, std::string_view);
+  // setconstant and setglobalconstant take a value, the variables a size.
+  void (*define)(Compiler&, std::string_view, int32_t);
+  const char* redefined;
+};
+
+const TableOps GLOBALCONSTANTS{"globalconstants", &Compiler::globalconstants, findglobalconstant,
+                               getglobalconstant, setglobalconstant,
+                               "ERROR: Redefined a global or label "};
+const TableOps LOCALCONSTANTS{"localconstants", &Compiler::localconstants, findconstant,
+                              getconstant, setconstant, "ERROR: Redefined a constant or label "};
+const TableOps LOCALVARIABLES{"localvariables", &Compiler::localvariables, findvariable,
+                              getvariable, createvariable,
+                              "ERROR: Redefined a variable or label "};
+const TableOps GLOBALVARIABLES{"globalvariables", &Compiler::globalvariables, findglobalvariable,
+                               getglobalvariable, createglobalvariable,
+                               "ERROR: Redefined a variable or label "};
+
+// A find result of 0 means absent, so a name in entry 1 is the one a wrong
+// bound would lose, and the name in the last entry the one a loop that stops
+// short would. Each table holds FIRST, MIDDLE and LAST, with values (or
+// sizes) of its own, so a lookup in the wrong table shows too.
+TEST(Slots, TheFirstAndTheLastEntryOfEveryTable) {
+  struct Row {
+    const TableOps& ops;
+    const char* name;
+    int index;      // what find returns
+    int32_t value;  // what get returns: the value, address or frame address
+  };
+  const Row rows[] = {
+      {GLOBALCONSTANTS, "FIRST", 1, 11},
+      {GLOBALCONSTANTS, "LAST", 3, 13},
+      {LOCALCONSTANTS, "FIRST", 1, 21},
+      {LOCALCONSTANTS, "LAST", 3, 23},
+      {LOCALVARIABLES, "FIRST", 1, 7},  // sizes 1, 2, 4: frame addresses 7, 6, 4
+      {LOCALVARIABLES, "LAST", 3, 4},
+      {GLOBALVARIABLES, "FIRST", 1, 0},  // sizes 2, 3, 1: addresses 0, 2, 5
+      {GLOBALVARIABLES, "LAST", 3, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.ops.table) + " " + row.name);
+    CompilerFixture f;
+    Compiler& c = f.c;
+    setglobalconstant(c, "FIRST", 11);
+    setglobalconstant(c, "MIDDLE", 12);
+    setglobalconstant(c, "LAST", 13);
+    setconstant(c, "FIRST", 21);
+    setconstant(c, "MIDDLE", 22);
+    setconstant(c, "LAST", 23);
+    createvariable(c, "FIRST", 1);
+    createvariable(c, "MIDDLE", 2);
+    createvariable(c, "LAST", 4);
+    createglobalvariable(c, "FIRST", 2);
+    createglobalvariable(c, "MIDDLE", 3);
+    createglobalvariable(c, "LAST", 1);
+    ASSERT_EQ(f.output(), "");
+
+    EXPECT_EQ(row.ops.find(c, row.name), row.index);
+    // The first global variable's address is 0, what a missing name gives
+    // too: only the missing name's message tells them apart.
+    EXPECT_EQ(row.ops.get(c, row.name), row.value);
+    EXPECT_EQ(f.output(), "");
+
+    // A second definition is refused and changes nothing, memory included.
+    row.ops.define(c, row.name, 99);
+    EXPECT_EQ(f.output(), row.ops.redefined + std::string(row.name) + "\nLine 0 : \n");
+    EXPECT_EQ((c.*row.ops.entries).count, 3);
+    EXPECT_EQ(row.ops.get(c, row.name), row.value);
+    EXPECT_EQ(c.NextGlobalvariables, 6);
+    EXPECT_EQ(c.Nextlocalvariables, 7);
+  }
 }
 
 TEST(Lookups, ExactNamesEmptyTablesAndClearing) {

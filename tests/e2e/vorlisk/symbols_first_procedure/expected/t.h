@@ -1,0 +1,3 @@
+#define __call_SUB 0x00000005
+#define __call_MAIN 0x0000000b
+#define __label_NULL_FILENAMES 0x00000012
