@@ -24,6 +24,11 @@ TEST(Cleanline, BlockModeTable) {
       {"A//B", "A "},
       {" \t \t", ""},
       {"\x80\xff  \x90", ""},
+      // A line is kept when one character is above the blank as a signed
+      // byte: 0x21 and 0x7F are, 0x20 and 0x80 are not.
+      {"!!", "! "},
+      {"\x7f", "\x7f "},
+      {"\x1f \x80", ""},
       {"A /* x */ B", "A         B "},
       {"A */ B", "A    B "},
       {"A /**/ B", "A      B "},
@@ -86,9 +91,18 @@ TEST(Cleanline, LineModeKeepsBlockCommentsAndItsState) {
 }
 
 TEST(CharacterClasses, BytesAbove0x7fCountAsBlanks) {
-  EXPECT_EQ(terminator('\x80', 'A'), 1);
-  EXPECT_EQ(terminator('\xff', 'A'), 1);
-  EXPECT_EQ(realterminator('\x80'), 1);
+  // Both classes compare with the blank as signed bytes: a byte ends a field
+  // and separates fields up to 0x20 and from 0x80 on, and not from 0x21 to
+  // 0x7F.
+  const struct {
+    char ch;
+    int blank;
+  } edges[] = {{'\x1f', 1}, {'\x20', 1}, {'\x21', 0}, {'\x7f', 0}, {'\x80', 1}, {'\xff', 1}};
+  for (const auto& e : edges) {
+    const int byte = static_cast<unsigned char>(e.ch);
+    EXPECT_EQ(terminator(e.ch, 'A'), e.blank) << "byte " << byte;
+    EXPECT_EQ(realterminator(e.ch), e.blank) << "byte " << byte;
+  }
   EXPECT_EQ(realterminator('\t'), 1);
   for (char ch : std::string(":,()\";{}-+ ")) EXPECT_EQ(terminator(ch, 'A'), 1) << ch;
   for (char ch : std::string("0.&|^%$#!<>[]_/")) EXPECT_EQ(terminator(ch, 'A'), 0) << ch;
