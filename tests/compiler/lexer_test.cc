@@ -110,8 +110,11 @@ TEST(CharacterClasses, BytesAbove0x7fCountAsBlanks) {
   for (char ch : std::string(",\";")) EXPECT_EQ(realterminator(ch), 1) << ch;
   EXPECT_EQ(terminator('\0', 'A'), 1);
   EXPECT_EQ(realterminator('\0'), 1);
-  // A letter ends a field only right after an operator character.
+  // A letter ends a field only right after an operator character; the
+  // characters next to A to Z and a to z are no letters.
   for (char prev : std::string("-+*=><!")) EXPECT_EQ(terminator('b', prev), 1) << prev;
+  for (char ch : std::string("AZaz")) EXPECT_EQ(terminator(ch, '-'), 1) << ch;
+  for (char ch : std::string("@[`")) EXPECT_EQ(terminator(ch, '-'), 0) << ch;
   EXPECT_EQ(terminator('B', '/'), 0);
   EXPECT_EQ(terminator('=', 'A'), 1);
   for (char prev : std::string("=!><")) EXPECT_EQ(terminator('=', prev), 0) << prev;
