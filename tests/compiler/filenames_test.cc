@@ -86,14 +86,17 @@ TEST_F(FilenamesTest, DebugLinesAndPercentWarning) {
 
 TEST_F(FilenamesTest, LineField) {
   // The file index times filemult, plus the line while it is below
-  // maxlineno; a line at or beyond it is dropped, not cut.
+  // maxlineno; a line at or beyond it is dropped, not cut. Each split keeps
+  // the line maxlineno-1 and drops the line maxlineno.
   const struct {
     int filemult, maxlineno, file, line;
     uint32_t field;
   } rows[] = {
-      {0, 65536, 0, 10, 10},        {0, 65536, 0, 65535, 65535},   {0, 65536, 0, 65536, 0},
-      {0, 65536, 0, 70000, 0},      {32768, 32768, 1, 20, 32788},  {32768, 32768, 2, 20, 65556},
-      {32768, 32768, 1, 32768, 32768},
+      {0, 65536, 0, 10, 10},           {0, 65536, 0, 65535, 65535},   {0, 65536, 0, 65536, 0},
+      {0, 65536, 0, 70000, 0},         {32768, 32768, 1, 20, 32788},  {32768, 32768, 2, 20, 65556},
+      {32768, 32768, 1, 32767, 65535}, {32768, 32768, 1, 32768, 32768},
+      {1024, 1024, 63, 1023, 65535},   {1024, 1024, 63, 1024, 64512}, {1024, 1024, 0, 1023, 1023},
+      {1024, 1024, 0, 1024, 0},
   };
   for (const auto& row : rows) {
     c.filemult = row.filemult;

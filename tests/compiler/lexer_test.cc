@@ -24,6 +24,11 @@ TEST(Cleanline, BlockModeTable) {
       {"A//B", "A "},
       {" \t \t", ""},
       {"\x80\xff  \x90", ""},
+      // A line is kept when one character is above the blank as a signed
+      // byte: 0x21 and 0x7F are, 0x20 and 0x80 are not.
+      {"!!", "! "},
+      {"\x7f", "\x7f "},
+      {"\x1f \x80", ""},
       {"A /* x */ B", "A         B "},
       {"A */ B", "A    B "},
       {"A /**/ B", "A      B "},
@@ -86,9 +91,18 @@ TEST(Cleanline, LineModeKeepsBlockCommentsAndItsState) {
 }
 
 TEST(CharacterClasses, BytesAbove0x7fCountAsBlanks) {
-  EXPECT_EQ(terminator('\x80', 'A'), 1);
-  EXPECT_EQ(terminator('\xff', 'A'), 1);
-  EXPECT_EQ(realterminator('\x80'), 1);
+  // Both classes compare with the blank as signed bytes: a byte ends a field
+  // and separates fields up to 0x20 and from 0x80 on, and not from 0x21 to
+  // 0x7F.
+  const struct {
+    char ch;
+    int blank;
+  } edges[] = {{'\x1f', 1}, {'\x20', 1}, {'\x21', 0}, {'\x7f', 0}, {'\x80', 1}, {'\xff', 1}};
+  for (const auto& e : edges) {
+    const int byte = static_cast<unsigned char>(e.ch);
+    EXPECT_EQ(terminator(e.ch, 'A'), e.blank) << "byte " << byte;
+    EXPECT_EQ(realterminator(e.ch), e.blank) << "byte " << byte;
+  }
   EXPECT_EQ(realterminator('\t'), 1);
   for (char ch : std::string(":,()\";{}-+ ")) EXPECT_EQ(terminator(ch, 'A'), 1) << ch;
   for (char ch : std::string("0.&|^%$#!<>[]_/")) EXPECT_EQ(terminator(ch, 'A'), 0) << ch;
@@ -96,8 +110,11 @@ TEST(CharacterClasses, BytesAbove0x7fCountAsBlanks) {
   for (char ch : std::string(",\";")) EXPECT_EQ(realterminator(ch), 1) << ch;
   EXPECT_EQ(terminator('\0', 'A'), 1);
   EXPECT_EQ(realterminator('\0'), 1);
-  // A letter ends a field only right after an operator character.
+  // A letter ends a field only right after an operator character; the
+  // characters next to A to Z and a to z are no letters.
   for (char prev : std::string("-+*=><!")) EXPECT_EQ(terminator('b', prev), 1) << prev;
+  for (char ch : std::string("AZaz")) EXPECT_EQ(terminator(ch, '-'), 1) << ch;
+  for (char ch : std::string("@[`")) EXPECT_EQ(terminator(ch, '-'), 0) << ch;
   EXPECT_EQ(terminator('B', '/'), 0);
   EXPECT_EQ(terminator('=', 'A'), 1);
   for (char prev : std::string("=!><")) EXPECT_EQ(terminator('=', prev), 0) << prev;

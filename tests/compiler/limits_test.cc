@@ -6,9 +6,11 @@
 // (tools/bench.sh times it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler.h"
@@ -177,24 +179,103 @@ std::string constants(int n) {
   return text;
 }
 
+// The names V first to V last, each after a blank.
+std::string names(int first, int last) {
+  std::string text;
+  for (int i = first; i <= last; ++i) text += " V" + std::to_string(i);
+  return text;
+}
+
+// INT statements that declare V1 to Vn, 256 names to a statement.
+std::string ints(int n) {
+  std::string text;
+  for (int from = 1; from <= n; from += 256) {
+    text += "INT" + names(from, std::min(n, from + 255)) + "\n";
+  }
+  return text;
+}
+
+// What reading ints(n) from line first on reports: memory holds 8192 words,
+// so each name past V8192 is reported with opening and its name, and the
+// table refuses a name past V8199.
+std::string intreports(int n, int first, const std::string& opening) {
+  std::string text;
+  for (int k = 8193; k <= n; ++k) {
+    const int from = (k - 1) / 256 * 256 + 1;
+    text += (k <= 8199 ? opening : "ERROR: Symbol table full (8199 symbols) ") + "V" +
+            std::to_string(k) + "\nLine " + std::to_string(first + (k - 1) / 256) + " : INT" +
+            names(from, std::min(n, from + 255)) + " \n";
+  }
+  return text;
+}
+
+// What a run printed from reading t.bfm up to the checking pass.
+std::string uptochecking(const Result& r) {
+  const std::string from = "   Processing t.bfm\n";
+  size_t start = r.console.find(from);
+  if (start == std::string::npos) return "";
+  start += from.size();
+  return r.console.substr(start, r.console.find("  Checking\n", start) - start);
+}
+
 TEST(ScriptLimits, SymbolTables) {
-  {
-    // Inside a procedure the constants go to the local table: 8199 fit.
-    expect_clean(compile("PROCEDURE MAIN\n" + constants(8199) + "RETURN\n"));
+  // Each table holds 8199 symbols and refuses the 8200th with a message; the
+  // name in its last slot is still found once it is full. The global table
+  // also takes the labels, defined while enumerating: MAIN's and then the
+  // file-name table's, which the header's words 1 and 2 look up. Variables
+  // of one word each overfill their 8192 words of memory before their table
+  // is full, so those rows also hold the memory reports from V8193 on.
+  const std::string passes = "  Enumerating\n  Assigning\n";
+  const std::string address8198 =
+      "ERROR: Address 8198 of variable V8199 does not fit a reference\nLine 35 : SET V8199 1 \n";
+  const struct {
+    const char* name;
+    std::string script;
+    std::string reports;                                // up to the checking pass
+    std::vector<std::pair<size_t, std::string>> words;  // of a clean run's vector file
+  } rows[] = {
+      {"8199 local constants",
+       "PROCEDURE MAIN\n" + constants(8199) + "WRITE W C8198 (C8198+C0+1) 0\nRETURN\n", passes,
+       {{6, "00002006"}, {7, "00002007"}, {8, "00000000"}}},
+      {"8201 local constants: the 8200th and the 8201st refused",
+       "PROCEDURE MAIN\n" + constants(8201) + "WRITE W C8198 (C8198+C0+1) 0\nRETURN\n",
+       "ERROR: Symbol table full (8199 symbols) C8199\nLine 8201 : CONSTANT C8199 8199 \n"
+       "ERROR: Symbol table full (8199 symbols) C8200\nLine 8202 : CONSTANT C8200 8200 \n" +
+           passes,
+       {}},
+      {"8197 global constants and two labels", constants(8197) + "PROCEDURE MAIN\nRETURN\n", passes,
+       {{1, "00000005"}, {2, "00000007"}}},
+      {"8198 global constants and two labels", constants(8198) + "PROCEDURE MAIN\nRETURN\n",
+       "  Enumerating\nERROR: Symbol table full (8199 symbols) __label_NULL_FILENAMES\n"
+       "Line 8200 : RETURN \n  Assigning\n",
+       {}},
+      {"8199 local variables", "PROCEDURE MAIN\n" + ints(8199) + "SET V8199 1\nRETURN\n",
+       intreports(8199, 2, "ERROR: Too many  localvariables declared in procedure ") + passes, {}},
+      {"8200 local variables", "PROCEDURE MAIN\n" + ints(8200) + "SET V8199 1\nRETURN\n",
+       intreports(8200, 2, "ERROR: Too many  localvariables declared in procedure ") + passes, {}},
+      // V8199's address, 8198, is reported where it is used: it is found.
+      {"8199 global variables", ints(8199) + "PROCEDURE MAIN\nSET V8199 1\nRETURN\n",
+       intreports(8199, 1, "ERROR: Too many  localvariables declared ") + address8198 + passes, {}},
+      {"8200 global variables", ints(8200) + "PROCEDURE MAIN\nSET V8199 1\nRETURN\n",
+       intreports(8200, 1, "ERROR: Too many  localvariables declared ") + address8198 + passes, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Result r = compile(row.script);
+    EXPECT_EQ(uptochecking(r), row.reports);
+    if (row.reports == passes) {
+      expect_clean(r);
+      for (const auto& word : row.words) {
+        ASSERT_LT(word.first, r.vec.size());
+        EXPECT_EQ(r.vec[word.first], word.second) << "vector word " << word.first;
+      }
+    } else {
+      EXPECT_EQ(r.errors, static_cast<int>(count(row.reports, "\nLine ")));
+      expect_error_body(r);
+    }
   }
   {
-    Result r = compile("PROCEDURE MAIN\n" + constants(8201) + "RETURN\n");
-    EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) C8199\n"
-                             "Line 8201 : CONSTANT C8199 8199 \n"
-                             "ERROR: Symbol table full (8199 symbols) C8200\n"
-                             "Line 8202 : CONSTANT C8200 8200 \n"),
-              std::string::npos);
-    EXPECT_EQ(r.errors, 2);
-    expect_error_body(r);
-  }
-  {
-    // A full global table leaves no room for the labels that the passes
-    // define, so MAIN is not found either.
+    // With no room for either label, MAIN is not found either.
     Result r = compile(constants(8199) + "PROCEDURE MAIN\nRETURN\n");
     EXPECT_NE(r.console.find("ERROR: Symbol table full (8199 symbols) __call_MAIN\n"),
               std::string::npos);
@@ -272,14 +353,17 @@ TEST(ScriptLimits, NestingStacks) {
 }
 
 TEST(ScriptLimits, DottedNumberParts) {
-  // Each of sixteen parts has a weight; a seventeenth is reported and has
-  // none, so both values are sixteen times 256.
+  // Each of sixteen parts has a weight of its own, here 1 to 32768; a
+  // seventeenth is reported and has none, so both values are 0xffff.
+  std::string weights;
+  for (int k = 0; k < 16; ++k) weights += " " + std::to_string(1 << k);
   const std::string sixteen = "1.1.1.1.1.1.1.1.1.1.1.1.1.1.1.1";
-  Result r = compile("CONSTANT E " + sixteen + "\nCONSTANT D " + sixteen + ".5\nPROCEDURE MAIN\nRETURN\n",
+  Result r = compile("#SETPOINT" + weights + "\nCONSTANT E " + sixteen + "\nCONSTANT D " + sixteen +
+                         ".5\nPROCEDURE MAIN\nRETURN\n",
                      {"-sym"});
   EXPECT_EQ(reading(r), "ERROR: Dotted number with more than 16 parts " + sixteen +
-                            ".5\nLine 2 : CONSTANT D " + sixteen + ".5 \n");
-  EXPECT_NE(r.console.find("\nGlobal Values\nE = 0x00001000\nD = 0x00001000\n"), std::string::npos);
+                            ".5\nLine 3 : CONSTANT D " + sixteen + ".5 \n");
+  EXPECT_NE(r.console.find("\nGlobal Values\nE = 0x0000ffff\nD = 0x0000ffff\n"), std::string::npos);
   EXPECT_EQ(r.errors, 1);
   expect_error_body(r);
 }
@@ -317,26 +401,30 @@ void check(const StatementRow& row) {
   }
 }
 
-std::string names(int n) {
-  std::string text;
-  for (int i = 1; i <= n; ++i) text += " V" + std::to_string(i);
-  return text;
-}
-
 TEST(ScriptLimits, ManyFieldsInAStatement) {
   const StatementRow rows[] = {
       {"WRITEMULT with 256 fields", "WRITEMULT W 0" + repeat(" 1", 254), 257, "", 253},
       {"WRITEMULT with 257 fields", "WRITEMULT W 0" + repeat(" 1", 255), 0,
        "ERROR: Unexpected number of parameters - Expected> 4 Got 257\nLine 2 : WRITEMULT W 0 1 1"},
+      {"READMULTCHK with 256 fields", "READMULTCHK W 0" + repeat(" 1", 254), 257, "", 253},
+      {"READMULTCHK with 257 fields", "READMULTCHK W 0" + repeat(" 1", 255), 0,
+       "ERROR: Unexpected number of parameters - Expected> 4 Got 257\n"
+       "Line 2 : READMULTCHK W 0 1 1"},
       {"EXTWRITE with 256 fields", "EXTWRITE" + repeat(" 1", 256), 258, "", 255},
       {"EXTWRITE with 257 fields", "EXTWRITE" + repeat(" 1", 257), 0,
        "ERROR: Unexpected number of parameters Expected >=2 Got 257\nLine 2 : EXTWRITE 1 1"},
       {"TABLE with 256 fields", "TABLE T" + repeat(" 1", 255), 257, "", 255},
       {"TABLE with 257 fields", "TABLE T" + repeat(" 1", 256), 0,
        "ERROR: Unexpected number of parameters - Expected> 2 Got 257\nLine 2 : TABLE T 1 1"},
-      {"INT with 256 names", "INT" + names(256), 2, "", 256},
-      {"INT with 257 names", "INT" + names(257), 0,
+      {"INT with 256 names", "INT" + names(1, 256), 2, "", 256},
+      {"INT with 257 names", "INT" + names(1, 257), 0,
        "ERROR: Unexpected number of parameters Expected 256 Got 257\nLine 2 : INT V1 V2"},
+      // A CALL of 256 fields is compiled; a PROCEDURE has at most 8 fields,
+      // so the count check then finds that it matches no procedure.
+      {"CALL with 256 fields", "CALL MAIN" + repeat(" 1", 255), 0,
+       "ERROR: Call parameters 256 do not match procedures 1 \nLine 2 : CALL MAIN 1 1", -1, 258},
+      {"CALL with 257 fields", "CALL MAIN" + repeat(" 1", 256), 0,
+       "ERROR: Unexpected number of parameters - Expected> 1 Got 257\nLine 2 : CALL MAIN 1 1"},
       {"SET with 600 fields", "INT V\nSET V 1" + repeat(" + 1", 299), 2 + 602, ""},
       {"PRINT with 300 parameters", "PRINT \"A\"" + repeat(" 1", 300), 303,
        "WARNING: No of % signs does not match supplied parameters\nLine 2 : PRINT \"A\" 1 1"},
@@ -355,6 +443,8 @@ TEST(ScriptLimits, LongLinesStatementsFieldsAndNamesAreCompiledWhole) {
       {"field of 256 characters", "WRITE W 0 " + std::string(256, '7') + " 0", 4, ""},
       {"string of 255 characters", "PRINT \"" + std::string(255, 'x') + "\"", 2 + 64, "",
        255 << 16},
+      {"string of 256 characters", "PRINT \"" + std::string(256, 'x') + "\"", 0,
+       "ERROR: String too long\nLine 2 : PRINT \"xxx", -1, 2 + 64},
       // The record keeps the first 255 characters.
       {"string of 300 characters", "PRINT \"" + std::string(300, 'x') + "\"", 0,
        "ERROR: String too long\nLine 2 : PRINT \"xxx", -1, 2 + 64},
@@ -388,10 +478,43 @@ TEST(ScriptLimits, ScriptFiles) {
   expect_error_body(r);
 }
 
-// The depth bound itself, 64 files nested below the main script, is pinned
-// by the end-to-end cases include_self_unguarded and include_cycle, and a
-// file that includes itself twice by include_self_twice; these are what
-// happens after the bound was met.
+TEST(ScriptLimits, IncludeDepth) {
+  // A chain of files, each including the next: 64 of them nested below the
+  // main script are read, and the INCLUDE of a 65th is refused.
+  const struct {
+    int depth;
+    bool read;
+  } rows[] = {{64, true}, {65, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.depth);
+    ScratchWorkingFolder dir;
+    writefile("t.bfm", "PROCEDURE MAIN\nINCLUDE \"d1.bfm\"\nRETURN\n");
+    for (int k = 1; k <= row.depth; ++k) {
+      writefile("d" + std::to_string(k) + ".bfm",
+                k < row.depth ? "NOP\nINCLUDE \"d" + std::to_string(k + 1) + ".bfm\"\n" : "NOP\n");
+    }
+    Result r = compilefolder();
+    EXPECT_EQ(count(r.console, "   Processing "), 65u);
+    if (row.read) {
+      expect_clean(r);
+      // 64 NOPs, RETURN's two words and 65 file-name records of four words.
+      EXPECT_EQ(r.vectors, 5 + 64 + 2 + 65 * 4);
+    } else {
+      EXPECT_NE(r.console.find("   Processing d64.bfm\n"
+                               "ERROR: Include files nested more than 64 deep d65.bfm\n"
+                               "Line 2 : INCLUDE \"d65.bfm\" \n  Enumerating\n"),
+                std::string::npos)
+          << r.console.substr(r.console.size() > 3000 ? r.console.size() - 3000 : 0);
+      EXPECT_EQ(r.errors, 1);
+      expect_error_body(r);
+    }
+  }
+}
+
+// A file that includes itself with no guard meets the bound as well, in the
+// end-to-end cases include_self_unguarded and include_cycle, and a file that
+// includes itself twice in include_self_twice; these are what happens after
+// the bound was met.
 TEST(ScriptLimits, IncludesOnceTheDepthBoundIsMet) {
   {
     // Every later INCLUDE of an open file is refused at once, also under

@@ -57,6 +57,19 @@ TEST(Getvalue, NumbersAndNames) {
       {"0bA", 10, "ERROR: Non decimal digit in number\n"},
       {"0b1A2", 26,
        "ERROR: Non decimal digit in number\nERROR: Non binary digit in number\n"},
+      // The digits at the edges of each base: 1 is binary and 2 is not, 9
+      // is decimal and A is not, F is hexadecimal and G no digit at all.
+      // The characters just outside 0 to 9 and A to F are passed over.
+      {"0b1", 1, ""},
+      {"0b2", 2, "ERROR: Non binary digit in number\n"},
+      {"0b9", 9, "ERROR: Non binary digit in number\n"},
+      {"19", 19, ""},
+      {"1F", 25, "ERROR: Non decimal digit in number\n"},
+      {"0xF", 15, ""},
+      {"0x1G", 1, ""},
+      {"1/", 1, ""},
+      {"1:", 1, ""},
+      {"1@", 1, ""},
       {"4294967296", 0, ""},
       {"2147483648", INT32_MIN, ""},
       {"0x80000000", INT32_MIN, ""},
@@ -64,6 +77,11 @@ TEST(Getvalue, NumbersAndNames) {
       {"NOWHERE", 0, "ERROR: Symbol NOWHERE not defined \n"},
       {"_NOWHERE", 0, "ERROR: Symbol _NOWHERE not defined \n"},
       {"ten", 0, "ERROR: Symbol ten not defined \n"},
+      // A name begins with A to Z or "_"; "@" and "[" begin a number.
+      {"A", 0, "ERROR: Symbol A not defined \n"},
+      {"Z", 0, "ERROR: Symbol Z not defined \n"},
+      {"@5", 5, ""},
+      {"[5", 5, ""},
       {"TEN", 10, ""},
       {"_U", 7, ""},
   };
@@ -109,8 +127,10 @@ TEST(Getwidth, LettersAndSuffix) {
     bool error;
   };
   const WidthCase cases[] = {
-      {"B", 0, false}, {"h", 1, false}, {"W", 2, false}, {"x", 3, false},
-      {"WN", 10, false}, {"bn", 8, false}, {"Q", 0, true}, {"QN", 8, true}, {"", 0, true},
+      {"B", 0, false},  {"b", 0, false},  {"h", 1, false},  {"H", 1, false},  {"W", 2, false},
+      {"w", 2, false},  {"x", 3, false},  {"X", 3, false},  {"WN", 10, false}, {"bn", 8, false},
+      {"XM", 3, false}, {"A", 0, true},   {"C", 0, true},   {"Y", 0, true},   {"Q", 0, true},
+      {"QN", 8, true},  {"", 0, true},
   };
   for (const WidthCase& k : cases) {
     CompilerFixture f;
