@@ -1,11 +1,12 @@
-// Intel HEX records, extended linear addresses and record traces.
+// Intel HEX records, extended linear addresses and record traces. How many
+// words one record holds is tested in limits_test.cc.
 #include "hexwriter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "harness.h"
+#include "converter_fixture.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ TEST(WriteRecord, RecordsAndPages) {
       {"checksum 00", -1, {{0xFA0000, {0x1234}}}, ":0200000400FA00\n:020000003412B8\n"},
       {"low 16 bits only", 0, {{0x10, {0x12345, 0xABCD}}}, ":040010004523CDAB0C\n"},
       {"negative word", 0, {{0x0, {-1}}}, ":02000000FFFF00\n"},
+      {"last word of a page", 0, {{0xFFFE, {7}}}, ":02FFFE000700FA\n"},
+      {"first word of the next page", 0, {{0x10000, {7}}}, ":020000040001F9\n:020000000700F7\n"},
       {"three pages",
        -1,
        {{0x10, {1}}, {0x20000, {2}}, {0x30, {3}}},
@@ -37,16 +40,14 @@ TEST(WriteRecord, RecordsAndPages) {
       {"top of the address space", -1, {{0xFFFFFFFE, {7}}}, ":02000004FFFFFC\n:02FFFE000700FA\n"},
   };
   for (const RecordCase& k : cases) {
-    Converter c(Console::capturing());
-    c.fout = std::tmpfile();
-    c.upperaddress = k.upperaddress;
+    ConverterFixture f;
+    f.c.upperaddress = k.upperaddress;
     for (const Record& r : k.records) {
-      writerecord(c, r.address, static_cast<int>(r.words.size()), r.words.data());
+      writerecord(f.c, r.address, static_cast<int>(r.words.size()), r.words.data());
     }
-    EXPECT_EQ(drain(c.fout), k.written) << k.name;
-    EXPECT_EQ(c.out.text(), "") << k.name;
-    EXPECT_FALSE(c.writefailed) << k.name;
-    std::fclose(c.fout);
+    EXPECT_EQ(f.hex(), k.written) << k.name;
+    EXPECT_EQ(f.console(), "") << k.name;
+    EXPECT_FALSE(f.c.writefailed) << k.name;
   }
 }
 
@@ -55,29 +56,26 @@ TEST(WriteRecord, BytesumAndChecksumOfHundredWords) {
   EXPECT_EQ(bytesum(0xFFFF), 510);
   EXPECT_EQ(bytesum(0x1234), 0x46);
 
-  Converter c(Console::capturing());
-  c.fout = std::tmpfile();
-  c.upperaddress = 0;
+  ConverterFixture f;
+  f.c.upperaddress = 0;
   std::vector<int32_t> words(100, 0xFFFF);
-  writerecord(c, 0, 100, words.data());
+  writerecord(f.c, 0, 100, words.data());
   // Byte count C8 and 200 bytes FF: sum 0xC8 + 200 * 0xFF, low byte 0x00.
-  EXPECT_EQ(drain(c.fout), ":C8000000" + std::string(400, 'F') + "00\n");
-  std::fclose(c.fout);
+  EXPECT_EQ(f.hex(), ":C8000000" + std::string(400, 'F') + "00\n");
 }
 
-TEST(WriteRecord, EveryWordValueAndLongRuns) {
+TEST(WriteRecord, EveryWordValue) {
   // Each word value once, in records of 16 words within page 0: digits and
   // checksums against the plain formatted form of each record.
-  Converter c(Console::capturing());
-  c.fout = std::tmpfile();
-  c.upperaddress = 0;
+  ConverterFixture f;
+  f.c.upperaddress = 0;
   std::vector<int32_t> words(65536);
   for (int32_t w = 0; w < 65536; w++) words[static_cast<size_t>(w)] = w;
   std::string expected;
   char text[16];
   for (int r = 0; r < 4096; r++) {
     uint32_t address = 32u * static_cast<uint32_t>(r) % 65536u;
-    writerecord(c, address, 16, &words[static_cast<size_t>(16 * r)]);
+    writerecord(f.c, address, 16, &words[static_cast<size_t>(16 * r)]);
     std::snprintf(text, sizeof text, ":20%04X00", address);
     expected += text;
     unsigned sum = 32u + (address >> 8) + (address & 0xFFu);
@@ -90,81 +88,74 @@ TEST(WriteRecord, EveryWordValueAndLongRuns) {
     std::snprintf(text, sizeof text, "%02X\n", (256u - sum % 256u) % 256u);
     expected += text;
   }
-  EXPECT_EQ(drain(c.fout), expected);
-  std::fclose(c.fout);
-
-  // More words than a byte count can give go to consecutive records.
-  Converter d(Console::capturing());
-  d.fout = std::tmpfile();
-  d.upperaddress = 0;
-  std::vector<int32_t> run(130, 0);
-  writerecord(d, 0x100, 130, run.data());
-  EXPECT_EQ(drain(d.fout), ":FE010000" + std::string(508, '0') + "01\n"
-                           ":0601FE00000000000000FB\n");
-  std::fclose(d.fout);
+  EXPECT_EQ(f.hex(), expected);
 }
 
 TEST(WriteRecord, TraceAtDebug) {
-  Converter c(Console::capturing());
-  c.fout = std::tmpfile();
-  c.debuglevel = 1;
+  ConverterFixture f;
+  f.c.debuglevel = 1;
   const int32_t words[] = {1234, 0x12345};
-  writerecord(c, 0x14, 2, words);
-  EXPECT_EQ(c.out.text(), "OP: 000014 : 04d2 12345 \n");
-  c.out.clear();
-  c.debuglevel = 2;
-  writerecord(c, 0x14, 1, words);
-  EXPECT_EQ(c.out.text(), "");
-  std::fclose(c.fout);
+  writerecord(f.c, 0x14, 2, words);
+  EXPECT_EQ(f.console(), "OP: 000014 : 04d2 12345 \n");
+  f.c.out.clear();
+  f.c.debuglevel = 2;
+  writerecord(f.c, 0x14, 1, words);
+  EXPECT_EQ(f.console(), "");
 }
 
-TEST(WriteBlock, CutsIntoSixteenWordRecordsAcrossPages) {
-  Converter c(Console::capturing());
-  c.fout = std::tmpfile();
-  c.upperaddress = 0;
+struct BlockCase {
+  const char* name;
+  uint32_t address;
+  int count;  // of the words 0x0100, 0x0101 ...
+  const char* written;
+};
+
+TEST(WriteBlock, SixteenWordRecordsEachWithItsOwnPage) {
+  const BlockCase cases[] = {
+      {"16 words: one record", 0x100, 16,
+       ":2001000000010101020103010401050106010701080109010A010B010C010D010E010F0157\n"},
+      {"17 words: a second record", 0x100, 17,
+       ":2001000000010101020103010401050106010701080109010A010B010C010D010E010F0157\n"
+       ":020120001001CC\n"},
+      {"second record on the last word of the page", 0xFFDE, 17,
+       ":20FFDE0000010101020103010401050106010701080109010A010B010C010D010E010F017B\n"
+       ":02FFFE001001F0\n"},
+      {"second record on the first word of the next page", 0xFFE0, 17,
+       ":20FFE00000010101020103010401050106010701080109010A010B010C010D010E010F0179\n"
+       ":020000040001F9\n"
+       ":020000001001ED\n"},
+      {"a record running past the page stays whole", 0xFFF0, 20,
+       ":20FFF00000010101020103010401050106010701080109010A010B010C010D010E010F0169\n"
+       ":020000040001F9\n"
+       ":0800100010011101120113019E\n"},
+      {"no words", 0x40000, 0, ""},
+      {"a count below 0", 0x40000, -3, ""},
+  };
   std::vector<int32_t> words;
   for (int32_t w = 0x100; w < 0x114; w++) words.push_back(w);
-  writeblock(c, 0xFFF0, 20, words.data());
-  writeblock(c, 0x100, 0, words.data());
-  writeblock(c, 0x40000, -3, words.data());
-  EXPECT_EQ(drain(c.fout),
-            ":20FFF00000010101020103010401050106010701080109010A010B010C010D010E010F0169\n"
-            ":020000040001F9\n"
-            ":0800100010011101120113019E\n");
-  std::fclose(c.fout);
-}
-
-TEST(WriteValueList, MoreThanAHundredValuesGoToConsecutiveRecords) {
-  Converter c(Console::capturing());
-  c.fout = std::tmpfile();
-  c.upperaddress = 0;
-  std::vector<int32_t> values(205, 0);
-  values[100] = 0x1111;
-  values[204] = 0x2222;
-  writevaluelist(c, 0x100, values);
-  writevaluelist(c, 0x20, {});
-  std::string written = drain(c.fout);
-  // 100 words at 0x100, 100 at 0x1C8, 5 at 0x290, then the empty list.
-  EXPECT_EQ(written, ":C80100" "00" + std::string(400, '0') + "37\n"
-                     ":C801C8" "00" "1111" + std::string(396, '0') + "4D\n"
-                     ":0A029000" "0000000000000000" "2222" "20\n"
-                     ":00002000E0\n");
-  std::fclose(c.fout);
+  for (const BlockCase& k : cases) {
+    ConverterFixture f;
+    f.c.upperaddress = 0;
+    writeblock(f.c, k.address, k.count, words.data());
+    EXPECT_EQ(f.hex(), k.written) << k.name;
+  }
 }
 
 TEST(PrintRecord, ConsoleOnly) {
-  Converter c(Console::capturing());
+  ConverterFixture f;
   const int32_t words[] = {0x41, 0xBEEF};
-  printrecord(c, 0x20000, 2, words);
-  EXPECT_EQ(c.out.text(), "Count 2: Address 020000 : 0041 beef \n");
+  printrecord(f.c, 0x20000, 2, words);
+  EXPECT_EQ(f.console(), "Count 2: Address 020000 : 0041 beef \n");
+  EXPECT_EQ(f.hex(), "");
 }
 
 TEST(WriteRecord, FailedWritesAreRemembered) {
-  Converter c(Console::capturing());
-  c.fout = nullptr;
+  ConverterFixture f;
+  std::fclose(f.c.fout);
+  f.c.fout = nullptr;  // as when the output could not be opened
   const int32_t word = 1;
-  writerecord(c, 0, 1, &word);
-  EXPECT_TRUE(c.writefailed);
+  writerecord(f.c, 0, 1, &word);
+  EXPECT_TRUE(f.c.writefailed);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Command files that go past the converter's capacities, generated here and
-// converted by the whole program: the HEX file must stay sound (every record
-// well formed, the end record last) and keep every value at its address,
-// and each limit that has a message must print it and count as an error.
+// Every capacity of the converter, tested here and nowhere else: command
+// files that reach and go past each one, generated here and converted by the
+// whole program. The HEX file must stay sound (every record well formed, the
+// end record last) and keep every value at its address, and each limit that
+// has a message must print it and count as an error. The record writer's own
+// limit, which no command line reaches, is tested on the writer. The strings
+// of TEXT and MARQUE at their last accepted and first refused length are the
+// end-to-end cases text and marque.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "converter_fixture.h"
 
 namespace {
 
@@ -91,36 +95,60 @@ Outcome run(const std::string& commands) {
   Scratch dir;
   std::string in = dir.write("in.txt", commands);
   std::string out = dir.file("out.hex");
-  const char* argv[] = {"tamsvik", "-in", in.c_str(), "-out", out.c_str()};
-  Converter c(Console::capturing());
-  int status = tamsvik_main(c, 5, argv);
+  ProgramRun r = runtamsvik({"-in", in, "-out", out});
   std::string text = readfile(out);
-  return Outcome{status, c.out.text(), text, decode(text)};
+  return Outcome{r.status, r.console, text, decode(text)};
 }
 
 const char* const banner =
     "1553B Bus Controller CMD to HEX file v2.00 21 August 03 \n";
 
+// A record holds 100 values of a list; more go to the records after it, 100
+// to a record, so that no value is lost.
 TEST(ConverterLimits, ValueListsOfAnyLengthKeepEveryValue) {
-  // 1000 values on one line of about 6000 characters, on MEM, REG and RTREG.
-  std::string values;
-  for (int i = 0; i < 1000; ++i) values += " " + std::to_string(i * 37 % 65536);
+  const struct {
+    uint32_t values;  // on one line
+    int records;
+  } counts[] = {{100, 1}, {101, 2}, {1000, 10}};
   const struct {
     const char* keyword;
     uint32_t base;  // byte address of the first value
-  } rows[] = {{"MEM 100", 200}, {"REG 1", 0x20004}, {"RTREG 3", 0x4006}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.keyword);
-    Outcome r = run(std::string(row.keyword) + values + "\n");
-    ASSERT_TRUE(r.hex.sound) << r.hex.fault;
-    EXPECT_EQ(r.status, 0) << r.console;
-    ASSERT_EQ(r.hex.order.size(), 1000u);
-    // Ten records of 100 values, one after the other.
-    EXPECT_EQ(r.hex.records, 10);
-    for (uint32_t i = 0; i < 1000; ++i) {
-      EXPECT_EQ(r.hex.order[i], row.base + 2 * i);
-      EXPECT_EQ(r.hex.words[row.base + 2 * i], i * 37 % 65536) << i;
+  } keywords[] = {{"MEM 100", 200}, {"REG 1", 0x20004}, {"RTREG 3", 0x4006}};
+  for (const auto& count : counts) {
+    std::string values;
+    for (uint32_t i = 0; i < count.values; ++i) values += " " + std::to_string(i * 37 % 65536);
+    for (const auto& row : keywords) {
+      SCOPED_TRACE(std::string(row.keyword) + " with " + std::to_string(count.values) + " values");
+      Outcome r = run(std::string(row.keyword) + values + "\n");
+      ASSERT_TRUE(r.hex.sound) << r.hex.fault;
+      EXPECT_EQ(r.status, 0) << r.console;
+      ASSERT_EQ(r.hex.order.size(), count.values);
+      EXPECT_EQ(r.hex.records, count.records);
+      for (uint32_t i = 0; i < count.values; ++i) {
+        EXPECT_EQ(r.hex.order[i], row.base + 2 * i);
+        EXPECT_EQ(r.hex.words[row.base + 2 * i], i * 37 % 65536) << i;
+      }
     }
+  }
+}
+
+// A record's byte count is one byte, so it holds 127 words; the writer puts
+// more into the records after it rather than cut them.
+TEST(ConverterLimits, RecordOfAtMost127Words) {
+  const struct {
+    int count;  // zero words at byte address 0x100
+    std::string written;
+  } rows[] = {
+      {127, ":FE010000" + std::string(508, '0') + "01\n"},
+      {128, ":FE010000" + std::string(508, '0') + "01\n:0201FE000000FF\n"},
+      {130, ":FE010000" + std::string(508, '0') + "01\n:0601FE00000000000000FB\n"},
+  };
+  const std::vector<int32_t> zeros(130, 0);
+  for (const auto& row : rows) {
+    ConverterFixture f;
+    f.c.upperaddress = 0;
+    writerecord(f.c, 0x100, row.count, zeros.data());
+    EXPECT_EQ(f.hex(), row.written) << row.count << " words";
   }
 }
 
@@ -181,22 +209,50 @@ std::vector<std::string> splitlines(const std::string& text) {
   return lines;
 }
 
-TEST(ConverterLimits, FillLengthIsCappedAt16384Words) {
-  Conversion over = convert("FILL 0 0 20000 1\n");
-  EXPECT_EQ(over.console, "Error max fill length is 16384 Words\n");
-  EXPECT_TRUE(over.errorprinted);
-  std::vector<std::string> lines = splitlines(over.hex);
-  // 32 KB of words stay in the first page: one extended address record.
-  ASSERT_EQ(lines.size(), 1u + 1024u + 1u);
-  EXPECT_EQ(lines.front(), ":020000040000FA");
+// The length N of FILL at both ends: up to 16384 words are written, a
+// larger N is cut to 16384 with the message, and an N of 0 or less writes
+// nothing (N 0 and a missing N: the end-to-end case fill).
+TEST(ConverterLimits, FillLengthAtBothEnds) {
   // Words 0x3FF0 to 0x3FFF at byte address 0x7FE0.
-  EXPECT_EQ(lines[1024],
-            ":207FE000F03FF13FF23FF33FF43FF53FF63FF73FF83FF93FFA3FFB3FFC3FFD3FFE3FFF3F19");
-  EXPECT_EQ(lines.back(), ":00000001FF");
-
-  Conversion exact = convert("FILL 0 0 16384 1\n");
-  EXPECT_EQ(exact.console, "");
-  EXPECT_EQ(exact.hex, over.hex);
+  const std::string last16384 =
+      ":207FE000F03FF13FF23FF33FF43FF53FF63FF73FF83FF93FFA3FFB3FFC3FFD3FFE3FFF3F19";
+  const struct {
+    const char* count;  // the field N of FILL 0 0 N 1
+    size_t records;     // data records written
+    std::string last;   // the last data record
+    bool capped;        // the length message printed
+  } rows[] = {
+      // -1 as a signed number: nothing written, and it is no length above 16384.
+      {"FFFFFFFF", 0, "", false},
+      // The minus is ignored, as in every value.
+      {"-1", 1, ":020000000000FE", false},
+      {"1", 1, ":020000000000FE", false},
+      {"16384", 1024, last16384, false},
+      {"16385", 1024, last16384, true},
+      {"20000", 1024, last16384, true},
+  };
+  const std::string whole = convert("FILL 0 0 16384 1\n").hex;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.count);
+    Conversion r = convert(std::string("FILL 0 0 ") + row.count + " 1\n");
+    EXPECT_EQ(r.console, row.capped ? "Error max fill length is 16384 Words\n" : "");
+    EXPECT_EQ(r.errorprinted, row.capped);
+    // Cut to 16384 words, the records are those of N 16384.
+    if (row.capped) {
+      EXPECT_EQ(r.hex, whole);
+    }
+    std::vector<std::string> lines = splitlines(r.hex);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), ":00000001FF");
+    if (row.records == 0) {
+      EXPECT_EQ(lines.size(), 1u);
+      continue;
+    }
+    // 32 KB of words stay in the first page: one extended address record.
+    ASSERT_EQ(lines.size(), 1u + row.records + 1u);
+    EXPECT_EQ(lines.front(), ":020000040000FA");
+    EXPECT_EQ(lines[row.records], row.last);
+  }
 }
 
 TEST(ConverterLimits, FillTracePutsTheLengthMessageBeforeTheIncrement) {
@@ -208,34 +264,26 @@ TEST(ConverterLimits, FillTracePutsTheLengthMessageBeforeTheIncrement) {
             "VALUE = 0001  (1)\n");
 }
 
-TEST(ConverterLimits, StringsBeyondTheirLength) {
+// A string far beyond its length is refused whole: nothing is written, not
+// even an address record.
+TEST(ConverterLimits, StringsFarBeyondTheirLength) {
   const struct {
     std::string line;
     std::string console;  // after the banner and the names
-    size_t words;
   } rows[] = {
-      {"TEXT 0 \"" + std::string(100, 'a') + "\"", "", 50},
-      {"TEXT 0 \"" + std::string(101, 'a') + "\"",
-       "Error in input string, more than 100 characters\n", 0},
       {"TEXT 0 \"" + std::string(5000, 'a') + "\"",
-       "Error in input string, more than 100 characters\n", 0},
-      {"MARQUE 0 \"" + std::string(54, 'a') + "\"", "", 8 + 4 + 27 + 1},
-      {"MARQUE 0 \"" + std::string(55, 'a') + "\"",
-       "Error in input string, more than 54 characters\n", 0},
+       "Error in input string, more than 100 characters\n"},
+      {"MARQUE 0 \"" + std::string(5000, 'a') + "\"",
+       "Error in input string, more than 54 characters\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.line.substr(0, 12));
     Outcome r = run(row.line + "\n");
-    ASSERT_TRUE(r.hex.sound) << r.hex.fault;
-    EXPECT_EQ(r.hex.order.size(), row.words);
-    EXPECT_EQ(r.status, row.console.empty() ? 0 : 1);
+    EXPECT_EQ(r.status, 1);
     size_t names = r.console.find('\n', std::string(banner).size());
     ASSERT_NE(names, std::string::npos);
     EXPECT_EQ(r.console.substr(names + 1), row.console);
-    // Beyond the limit nothing is written, not even an address record.
-    if (row.words == 0) {
-      EXPECT_EQ(r.text, ":00000001FF\n");
-    }
+    EXPECT_EQ(r.text, ":00000001FF\n");
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "harness.h"
+#include "converter_fixture.h"
 
 namespace {
 
@@ -28,38 +28,60 @@ TEST(ParseValue, NumbersAndCommandWords) {
       {"4294967297", 1, ""},  // digits wrap modulo 2^32
       {"#12345", 0x12345, ""},
       {"1.1.5.23", 0x0CB7, ""},
-      {"1.1.5.32", 0x0CA0, ""},
       {"1F.1.1.1", 0xFC21, ""},
       {"2.0.27.5", 0x1365, ""},
-      {"1.1.5.23.", 0x0CB7, ""},
-      {"1.1.5.33", 0x0CA0, "Error, WC out of range:33: 1.1.5.33"},
-      {"1.1.5", 0x0C00, "Error, Not enough dots 5 1.1.5"},
+      // Each part at both ends of its range; a part out of range adds
+      // nothing, and FFFFFFFF wraps to -1, below every range.
+      {"0.1.5.23", 0x04B7, ""},
+      {"31.1.5.23", 0xFCB7, ""},
+      {"32.1.5.23", 0x04B7, "Error, RT No out of range:32: 32.1.5.23"},
       {"40.0.1.1", 0x0021, "Error, RT No out of range:40: 40.0.1.1"},
+      {"FFFFFFFF.1.5.23", 0x04B7, "Error, RT No out of range:-1: FFFFFFFF.1.5.23"},
+      {"1.0.5.23", 0x08B7, ""},
       {"1.2.3.4", 0x0864, "Error, TX/RX of range:2: 1.2.3.4"},
+      {"1.FFFFFFFF.5.23", 0x08B7, "Error, TX/RX of range:-1: 1.FFFFFFFF.5.23"},
+      {"1.1.0.23", 0x0C17, ""},
+      {"1.1.31.23", 0x0FF7, ""},
+      {"1.1.32.23", 0x0C17, "Error, SA out of range:32: 1.1.32.23"},
       {"1.1.40.4", 0x0C04, "Error, SA out of range:40: 1.1.40.4"},
+      {"1.1.FFFFFFFF.23", 0x0C17, "Error, SA out of range:-1: 1.1.FFFFFFFF.23"},
+      {"1.1.5.0", 0x0CA0, ""},
+      {"1.1.5.31", 0x0CBF, ""},
+      {"1.1.5.32", 0x0CA0, ""},
+      {"1.1.5.33", 0x0CA0, "Error, WC out of range:33: 1.1.5.33"},
+      {"1.1.5.FFFFFFFF", 0x0CA0, "Error, WC out of range:-1: 1.1.5.FFFFFFFF"},
+      // The word count closed by a fourth dot, at both ends.
+      {"1.1.5.32.", 0x0CA0, ""},
+      {"1.1.5.33.", 0x0CA0, "Error, WC out of range:33: 1.1.5.33."},
+      // The number of dots: three or four, and a number after the fourth
+      // is ignored.
+      {"1.1", 0x0800, "Error, Not enough dots 1 1.1"},
+      {"1.1.5", 0x0C00, "Error, Not enough dots 5 1.1.5"},
+      {"1.1.5.23.", 0x0CB7, ""},
+      {"1.1.5.23.7", 0x0CB7, ""},
       {"1.1.5.23.7.", 0x0CB7,
        "Error, too many dots: 1.1.5.23.7.Error, Not enough dots 0 1.1.5.23.7."},
       {"1.1.5.23.7.8.9", 0x0CB7,
        "Error, too many dots: 1.1.5.23.7.8.9Error, Not enough dots 9 1.1.5.23.7.8.9"},
   };
   for (const ValueCase& k : cases) {
-    Converter c(Console::capturing());
-    EXPECT_EQ(static_cast<uint32_t>(parsevalue(c, k.field)), k.value) << "field " << k.field;
-    EXPECT_EQ(c.out.text(), k.printed) << "field " << k.field;
-    EXPECT_EQ(c.errorprinted, k.printed[0] != '\0') << "field " << k.field;
+    ConverterFixture f;
+    EXPECT_EQ(static_cast<uint32_t>(parsevalue(f.c, k.field)), k.value) << "field " << k.field;
+    EXPECT_EQ(f.console(), k.printed) << "field " << k.field;
+    EXPECT_EQ(f.c.errorprinted, k.printed[0] != '\0') << "field " << k.field;
   }
 }
 
 TEST(ParseValue, TraceAtExtendedDebug) {
-  Converter c(Console::capturing());
-  c.debuglevel = 2;
-  parsevalue(c, "A123");
-  parsevalue(c, "");
-  EXPECT_EQ(c.out.text(), "VALUE = a123  (A123)\nVALUE = 0000  ()\n");
-  c.out.clear();
-  c.debuglevel = 1;
-  parsevalue(c, "5");
-  EXPECT_EQ(c.out.text(), "");
+  ConverterFixture f;
+  f.c.debuglevel = 2;
+  parsevalue(f.c, "A123");
+  parsevalue(f.c, "");
+  EXPECT_EQ(f.console(), "VALUE = a123  (A123)\nVALUE = 0000  ()\n");
+  f.c.out.clear();
+  f.c.debuglevel = 1;
+  parsevalue(f.c, "5");
+  EXPECT_EQ(f.console(), "");
 }
 
 struct FieldCase {
@@ -111,15 +133,13 @@ TEST(IsTerminator, SignedBytesAndEscape) {
 
 // Every significant line that nextline hands out for a file's text.
 std::vector<std::string> handout(const std::string& text, std::vector<int>* positions = nullptr) {
-  Converter c(Console::capturing());
-  c.fin = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), c.fin);
-  std::rewind(c.fin);
+  ConverterFixture f;
+  f.input(text);
   std::vector<std::string> lines;
   std::string line = "stale";
   int pos = -1;
   for (;;) {
-    int n = nextline(c, line, pos);
+    int n = nextline(f.c, line, pos);
     if (n == 0) {
       EXPECT_EQ(line, "");
       break;
@@ -128,7 +148,6 @@ std::vector<std::string> handout(const std::string& text, std::vector<int>* posi
     lines.push_back(line);
     if (positions != nullptr) positions->push_back(pos);
   }
-  std::fclose(c.fin);
   return lines;
 }
 
@@ -179,20 +198,20 @@ TEST(ValueList, SeparatorRules) {
       {"MEM 10\t\t20 ", {20}},
   };
   for (const ListCase& k : cases) {
-    Converter c(Console::capturing());
+    ConverterFixture f;
     int pos = 3;
-    EXPECT_EQ(readoperand(c, k.line, pos), 10) << k.line;
-    EXPECT_EQ(readvaluelist(c, k.line, pos), k.values) << k.line;
+    EXPECT_EQ(readoperand(f.c, k.line, pos), 10) << k.line;
+    EXPECT_EQ(readvaluelist(f.c, k.line, pos), k.values) << k.line;
   }
 }
 
 TEST(Operand, MissingOperandsReadAsZero) {
-  Converter c(Console::capturing());
+  ConverterFixture f;
   const char* line = "FILL 5 ";
   int pos = 4;
-  EXPECT_EQ(readoperand(c, line, pos), 5);
-  EXPECT_EQ(readoperand(c, line, pos), 0);
-  EXPECT_EQ(readoperand(c, line, pos), 0);
+  EXPECT_EQ(readoperand(f.c, line, pos), 5);
+  EXPECT_EQ(readoperand(f.c, line, pos), 0);
+  EXPECT_EQ(readoperand(f.c, line, pos), 0);
   EXPECT_EQ(line[pos], '\0');
 }
 
