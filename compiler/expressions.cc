@@ -2,7 +2,7 @@
 // evaluated strictly from left to right with parentheses as the only grouping.
 #include "expressions.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "chars.h"
