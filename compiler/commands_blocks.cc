@@ -2,7 +2,6 @@
 // WHEN and DEFAULT branches. Each opening statement pushes an entry on its
 // nesting stack, each closing statement pops one, and the records are
 // joined by generated labels that the resolution pass turns into addresses.
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -53,7 +52,6 @@ bool stackfull(Compiler& c, int depth, int capacity, const char* kind) {
   disperror(c);
   return true;
 }
-
 
 }  // namespace
 

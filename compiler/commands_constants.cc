@@ -52,7 +52,7 @@ void process_ccode(Compiler& c, int code, int expected, int n) {
     if (findglobalconstant(c, field(c, 1)) == 0) c.PREPROCIF = 1;
   } else if (code == C_HIFNDEF) {
     if (findglobalconstant(c, field(c, 1)) != 0) c.PREPROCIF = 1;
-  } else if (code == C_HENDIF) {
+  } else {  // #ENDIF
     c.PREPROCIF = 0;
   }
 }

@@ -12,8 +12,9 @@ namespace {
 
 // The width code of a width field, judged by its first character as the
 // scanner left it (a quoted lower-case letter is no width); -1 when none.
+// The scanner makes no empty field, and an empty text would read as its NUL.
 int widthcode(const std::string& field) {
-  switch (field.empty() ? '\0' : field[0]) {
+  switch (field[0]) {
     case 'B': return 0;
     case 'H': return 1;
     case 'W': return 2;

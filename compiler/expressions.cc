@@ -2,7 +2,7 @@
 // evaluated strictly from left to right with parentheses as the only grouping.
 #include "expressions.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "chars.h"
@@ -156,7 +156,7 @@ int32_t evaluate(Compiler& c, const std::string& text) {
         stopped = true;
       }
     }
-    if (t[pos] != '\0' && realterminator(t[pos])) nextcharacter(t, pos);
+    if (realterminator(t[pos])) nextcharacter(t, pos);
   }
   if (c.debug >= 2 || c.evaldebug != 0) {
     c.out.printf("Evaluation %s returned %08x \n", text.c_str(), static_cast<unsigned>(result));

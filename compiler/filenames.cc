@@ -2,7 +2,6 @@
 // the split of each command word's line field between file and line.
 #include "filenames.h"
 
-#include "diagnostics.h"
 #include "handlers.h"
 
 int storefilename(Compiler& c, const std::string& path) {

@@ -129,7 +129,9 @@ void cleanline(Compiler& c, std::string& text, int mode) {
       commentblk = 0;
       ++i;
     }
-    if (commentblk == 1 && i < size) t[i] = ' ';
+    // Neither pair ends on the blank appended above, so i still stands
+    // inside the text.
+    if (commentblk == 1) t[i] = ' ';
   }
   c.commentblk = commentblk;
 
@@ -142,7 +144,8 @@ void cleanline(Compiler& c, std::string& text, int mode) {
 int terminator(char ch, char prev) { return endsfield(ch, prev) ? 1 : 0; }
 
 int realterminator(char ch) {
-  if (ch == '\0' || ch == ',' || ch == '"' || ch == ';') return 1;
+  // The NUL is among the characters at or below the blank.
+  if (ch == ',' || ch == '"' || ch == ';') return 1;
   return atorbelowblank(ch) ? 1 : 0;
 }
 

@@ -103,6 +103,8 @@ int32_t indexvalue(Compiler& c, const std::string& index) {
   return value;
 }
 
+// The reference of a field: a local, then a global variable of its name,
+// else the $-variable its whole text names (0 for none).
 int32_t lookupref(Compiler& c, const std::string& text, const std::string& name) {
   int k = findvariable(c, name);
   if (k > 0) {
@@ -111,8 +113,7 @@ int32_t lookupref(Compiler& c, const std::string& text, const std::string& name)
   if ((k = findglobalvariable(c, name)) > 0) {
     return variableref(c, E_ADDR, c.globalvariables.entries[static_cast<size_t>(k)].symvalue, name);
   }
-  int32_t d = get_dollarvar(c, text);
-  return d > 0 ? d : 0;
+  return get_dollarvar(c, text);
 }
 
 }  // namespace

@@ -202,11 +202,6 @@ void readstatements(Compiler& c, std::FILE* f) {
 
 }  // namespace
 
-const char* keywordrow(const std::string& keyword) {
-  int first = firstrow(keyword);
-  return first < 0 ? nullptr : keywords[first].keyword;
-}
-
 void processfile(Compiler& c, const std::string& name) {
   if (static_cast<int>(c.openfiles.size()) > MAXINCLUDEDEPTH) {
     toodeep(c, name);

@@ -15,7 +15,6 @@ constexpr size_t BLOCK = size_t{64} << 10;
 std::ostream& operator<<(std::ostream& out, const RecordText& text) { return out << text.view(); }
 
 void* RecordStore::take(size_t bytes, size_t align) {
-  if (bytes == 0) bytes = 1;  // every slice its own address
   size_t at = (used_ + align - 1) & ~(align - 1);
   if (at <= size_ && bytes <= size_ - at) {
     used_ = at + bytes;

@@ -69,8 +69,9 @@ class RecordStore {
   RecordWords words(size_t count);
 
  private:
-  // Room for bytes at align, a power of two no larger than operator new
-  // aligns a block to.
+  // Room for bytes (at least one: the empty text and no words take no
+  // slice) at align, a power of two no larger than operator new aligns a
+  // block to.
   void* take(size_t bytes, size_t align);
 
   std::vector<std::unique_ptr<char[]>> blocks_;  // every block taken

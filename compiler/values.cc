@@ -39,7 +39,6 @@ int32_t readnumber(Compiler& c, const std::string& text) {
     } else if (state == Prefix::zero && (ch == 'X' || ch == 'D' || ch == 'B')) {
       base = ch == 'X' ? 16 : ch == 'D' ? 10 : 2;
       state = Prefix::done;
-    } else if (ch == '_') {
     } else if (ch == '.') {
       ++parts;
       weighted += value * weight(parts);
@@ -61,6 +60,8 @@ int32_t readnumber(Compiler& c, const std::string& text) {
     } else if (ch == '#') {
       base = 16;
     }
+    // Any other character, "_" the digit-group mark among them, is passed
+    // over.
     if (state == Prefix::start) state = Prefix::done;
     nextcharacter(t, pos);
   } while (t[pos] != ' ' && t[pos] != ',' && t[pos] != ';' && t[pos] != '\0');

@@ -20,9 +20,8 @@ commandrecord startrecord(Compiler& c, int code, int len) {
   r.SRCLINE = c.source.SRCLINE;
   r.SRCFILE = c.source.SRCFILE;
   r.CMD = code;
-  r.PARA = 0;
   r.LEN = len;
-  r.vect = c.store.words(static_cast<size_t>(len > 0 ? len : 0));
+  r.vect = c.store.words(static_cast<size_t>(len));
   return r;
 }
 

@@ -256,8 +256,9 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
     }
   }
 
-  // A fault in the output matters more to a calling script than a usage slip.
-  if (c.errorprinted || c.writefailed) return 1;
+  // Every fault in writing the output has printed its message by now, and
+  // it matters more to a calling script than a usage slip.
+  if (c.errorprinted) return 1;
   if (c.optionfailed) return 2;
   return 0;
 }

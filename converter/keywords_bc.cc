@@ -118,7 +118,6 @@ void process_marque(Converter& c, const char* line, int& pos, int rt) {
   writerecord(c, address + 0x48u + 2u * static_cast<uint32_t>(count), 1, &close);
 }
 
-void process_commentline(Converter& c, const char* line, int& pos) {
-  (void)pos;
+void process_commentline(Converter& c, const char* line, int&) {
   if (c.debuglevel == 2) c.out.printf("COMMENT:%s\n", line);
 }

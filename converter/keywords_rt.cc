@@ -1,6 +1,4 @@
 // Remote-terminal keywords: RTRESET, RT, RTVWORD, RTREG, RTSA and RTSAINIT.
-#include <vector>
-
 #include "hexwriter.h"
 #include "keywords.h"
 #include "lines.h"

@@ -11,7 +11,6 @@ namespace {
 // The whole line is read however long it is, so nothing of it is lost.
 bool readphysicalline(std::FILE* file, std::string& text) {
   text.clear();
-  if (file == nullptr) return false;
   int ch = std::getc(file);
   if (ch == EOF) return false;
   while (ch != EOF && ch != '\n') {
@@ -40,10 +39,8 @@ int nextline(Converter& c, std::string& line, int& pos) {
     line.clear();
     pos = 0;
     if (!readphysicalline(c.fin, text)) return 0;
-    while (!text.empty() && (isblankortab(text.back()) || text.back() == '\r' ||
-                             text.back() == '\n')) {
-      text.pop_back();
-    }
+    // The line end is gone already; a CR before it is not.
+    while (!text.empty() && (isblankortab(text.back()) || text.back() == '\r')) text.pop_back();
     text.push_back(' ');
     // "!" starts a comment anywhere, also inside quotes.
     size_t bang = text.find('!');
@@ -61,8 +58,8 @@ int nextline(Converter& c, std::string& line, int& pos) {
 
 int isterminator(char ch, int escape) {
   if (escape == 1) return ch == ' ' ? 1 : 0;
-  if (ch == '\0') return 1;
-  // Compared as a signed byte, so the bytes 0x80 to 0xFF end a field too.
+  // Compared as a signed byte, so the bytes 0x80 to 0xFF end a field too,
+  // as does the NUL.
   if (static_cast<signed char>(ch) <= 0x20) return 1;
   return std::strchr("=:,()\";{}", ch) != nullptr ? 1 : 0;
 }

@@ -7,7 +7,10 @@ Called by tools/bench.sh with the folder of the release programs and a
 scratch folder; every input and every output stays in that folder. Every
 time is the minimum wall time of several runs, the program and its
 reference taking turns, so that a moment of load on the machine does not
-count against one side only.
+count against one side only. Beside each time stand the minor page faults
+of its command: a two-pass compiler touches fresh pages for every record it
+keeps, a streaming awk does not, so a ratio that misses its target on a
+machine where a fault is slow is read with the faults behind it.
 """
 
 import os
@@ -181,8 +184,8 @@ def fill_inputs():
 
 
 def run(argv, cwd):
-    """Runs a command once in `cwd`; returns wall seconds, processor seconds
-    and the peak resident memory in KB."""
+    """Runs a command once in `cwd`; returns wall seconds, processor seconds,
+    the peak resident memory in KB and the minor page faults."""
     start = time.perf_counter()
     proc = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
@@ -191,30 +194,32 @@ def run(argv, cwd):
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
         sys.exit(f"bench: {' '.join(argv)} exited with {code}")
-    return wall, usage.ru_utime + usage.ru_stime, peak(argv, cwd)
+    return (wall, usage.ru_utime + usage.ru_stime) + peak(argv, cwd)
 
 
 def peak(argv, cwd):
-    """The peak resident memory of one run in KB, measured by GNU time. A
-    child forked from this process would count this process's own memory,
-    held until the exec, as its peak, so the measured command is started by
-    the small time program instead."""
+    """The peak resident memory in KB and the minor page faults of one run,
+    measured by GNU time. A child forked from this process would count this
+    process's own memory, held until the exec, as its peak and its faults,
+    so the measured command is started by the small time program instead."""
     report = os.path.join(cwd, ".peak")
-    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + argv, cwd=cwd,
+    subprocess.run(["/usr/bin/time", "-f", "%M %R", "-o", report] + argv, cwd=cwd,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     with open(report) as f:
-        return int(f.read().split()[-1])
+        memory, faults = f.read().split()[-2:]
+    return int(memory), int(faults)
 
 
 def side_by_side(commands, cwd):
     """Runs the commands in turn RUNS times, all in `cwd`; for each returns
-    the minimum wall time, the minimum processor time and the largest peak
-    memory."""
+    the minimum wall time, the minimum processor time, the largest peak
+    memory and the fewest minor page faults."""
     results = [[] for _ in commands]
     for _ in range(RUNS):
         for k, argv in enumerate(commands):
             results[k].append(run(argv, cwd))
-    return [(min(r[0] for r in rs), min(r[1] for r in rs), max(r[2] for r in rs))
+    return [(min(r[0] for r in rs), min(r[1] for r in rs), max(r[2] for r in rs),
+             min(r[3] for r in rs))
             for rs in results]
 
 
@@ -232,14 +237,23 @@ def check_compiles(vorlisk, cwd, name, records):
 
 
 def report(figure, measured, reference, value, unit, target=None):
-    """One line of the table: the figure, what was measured, the reference,
-    the value and, for a figure with a target, the target and whether it is
-    met; a figure without one is marked as given for information."""
-    line = f"{figure:<42} {measured:>10} {reference:>18} {value:>8.2f} {unit:<2} "
+    """One line of the table: the figure, what was measured and the
+    reference, each a text and the minor page faults of its command (None
+    where no command of its own ran), the value and, for a figure with a
+    target, the target and whether it is met; a figure without one is marked
+    as given for information."""
+    (measured, mfaults), (reference, rfaults) = measured, reference
+    line = (f"{figure:<42} {measured:>10} {faults(mfaults):>8} {reference:>18} "
+            f"{faults(rfaults):>8} {value:>8.2f} {unit:<2} ")
     if target is None:
         print(line + " for information")
     else:
         print(line + f"<= {target} {unit:<2}  {'met' if value <= target else 'NOT met'}")
+
+
+def faults(count):
+    """A count of minor page faults for the table, blank for none."""
+    return "" if count is None else str(count)
 
 
 def main():
@@ -281,13 +295,16 @@ def main():
     run(writer, scratch)  # so that the sizes below include its fields file
 
     print(f"Times: the minimum wall time of {RUNS} runs, the commands of a figure taking turns.")
-    print(f"Peak memory: the largest resident set of those runs.")
+    print(f"Peak memory: the largest resident set of those runs (GNU time's %M).")
+    print(f"Faults: beside each time, its command's minor page faults, the fewest of those")
+    print(f"runs (GNU time's %R).")
     print(f"Script of 16000 records: {lines} lines, {big} bytes, {big / lines:.1f} bytes a line;")
     print(f"its vector file {size('s16000.bfm.vec')} bytes, "
           f"the fields awk writes {size('fields.txt')} bytes.")
     print(f"awk is {awk}.")
     print()
-    print(f"{'figure':<42} {'measured':>10} {'reference':>18} {'value':>11}  target")
+    print(f"{'figure':<42} {'measured':>10} {'faults':>8} {'reference':>18} {'faults':>8} "
+          f"{'value':>11}  target")
 
     v16, v2, wrote, read = side_by_side([
         [vorlisk, "-in", "s16000.bfm", "-out", "s16000.bfm.vec"],
@@ -295,19 +312,20 @@ def main():
         writer,
         reader,
     ], scratch)
-    report("vorlisk, 16000 records, to awk writing", f"{v16[0] * 1e3:.1f} ms",
-           f"awk {wrote[0] * 1e3:.1f} ms", v16[0] / wrote[0], "x", 1.5)
-    report("vorlisk, 16000 records, to awk reading", f"{v16[0] * 1e3:.1f} ms",
-           f"awk {read[0] * 1e3:.1f} ms", v16[0] / read[0], "x")
-    report("vorlisk, per record, 16000 to 2000", f"{v16[0] / 16000 * 1e6:.1f} us",
-           f"{v2[0] / 2000 * 1e6:.1f} us", (v16[0] / 16000) / (v2[0] / 2000), "x", 1.2)
-    report("vorlisk, peak memory, 16000 records", f"{v16[2] / 1024:.1f} MB", "",
-           v16[2] / 1024, "MB", 12)
+    report("vorlisk, 16000 records, to awk writing", (f"{v16[0] * 1e3:.1f} ms", v16[3]),
+           (f"awk {wrote[0] * 1e3:.1f} ms", wrote[3]), v16[0] / wrote[0], "x", 1.5)
+    report("vorlisk, 16000 records, to awk reading", (f"{v16[0] * 1e3:.1f} ms", v16[3]),
+           (f"awk {read[0] * 1e3:.1f} ms", read[3]), v16[0] / read[0], "x")
+    report("vorlisk, per record, 16000 to 2000", (f"{v16[0] / 16000 * 1e6:.1f} us", v16[3]),
+           (f"{v2[0] / 2000 * 1e6:.1f} us", v2[3]), (v16[0] / 16000) / (v2[0] / 2000), "x",
+           1.2)
+    report("vorlisk, peak memory, 16000 records", (f"{v16[2] / 1024:.1f} MB", v16[3]),
+           ("", None), v16[2] / 1024, "MB", 12)
 
     (largest,) = side_by_side([[vorlisk, "-in", "largest.bfm", "-out", "largest.bfm.vec"]],
                               scratch)
-    report("vorlisk, largest script, processor time", f"{largest[1] * 1e3:.1f} ms",
-           f"wall {largest[0] * 1e3:.1f} ms", largest[1] * 1e3, "ms")
+    report("vorlisk, largest script, processor time", (f"{largest[1] * 1e3:.1f} ms", largest[3]),
+           (f"wall {largest[0] * 1e3:.1f} ms", None), largest[1] * 1e3, "ms")
 
     tam, obj = side_by_side([
         [tamsvik, "-in", "fill.txt", "-out", "fill.hex"],
@@ -319,8 +337,9 @@ def main():
     with open(os.path.join(scratch, "fill.back.bin"), "rb") as f:
         if f.read() != memory:
             sys.exit("bench: the HEX file of tamsvik does not hold the FILL bytes")
-    report(f"tamsvik, {FILL_LINES * LINE_WORDS} words, to objcopy", f"{tam[0] * 1e3:.1f} ms",
-           f"objcopy {obj[0] * 1e3:.1f} ms", tam[0] / obj[0], "x", 1.0)
+    report(f"tamsvik, {FILL_LINES * LINE_WORDS} words, to objcopy",
+           (f"{tam[0] * 1e3:.1f} ms", tam[3]), (f"objcopy {obj[0] * 1e3:.1f} ms", obj[3]),
+           tam[0] / obj[0], "x", 1.0)
 
 
 if __name__ == "__main__":

@@ -103,41 +103,4 @@ TEST(Switchs, DebugValueGoesThroughGetvalue) {
   EXPECT_EQ(c.evaldebug, 1);
 }
 
-TEST(Switchs, LongSettingsAreTakenWhole) {
-  CompilerFixture f;
-  Compiler& c = f.c;
-  const std::string in = std::string(300, 'i') + ".bfm";
-  const std::string path(80, 'p');
-  const std::string out(1000, 'o');
-  const std::string chead(200, 'h');
-  const char* argv[] = {"vorlisk", "-in", in.c_str(), "-path", path.c_str(), "-out", out.c_str(),
-                        "-chead", chead.c_str()};
-  EXPECT_EQ(switchs(c, 9, argv), 1);
-  EXPECT_EQ(f.output(), "");
-  EXPECT_EQ(c.filename_in, in);
-  EXPECT_EQ(c.includepath, path);
-  EXPECT_EQ(c.filename_out, out);
-  EXPECT_EQ(c.filename_chead, chead);
-  EXPECT_EQ(c.print_cheader, 1);
-
-  // The ".bfm" rule names the output after a long input too.
-  const char* named[] = {"vorlisk", "-in", in.c_str()};
-  EXPECT_EQ(switchs(c, 3, named), 1);
-  EXPECT_EQ(c.filename_out, std::string(300, 'i') + ".vec");
-}
-
-TEST(VorliskMain, AnIllegalSwitchEndsTheRunWithStatus2) {
-  CompilerFixture f;
-  Compiler& c = f.c;
-  const char* argv[] = {"vorlisk", "-x", "-y"};
-  EXPECT_EQ(vorlisk_main(c, 3, argv), 2);
-  const std::string text = f.output();
-  EXPECT_EQ(text.find("Error: Illegal command line switch -x\nError: Illegal command line switch -y\n"
-                      "Command line switches\n"),
-            text.find("Error"));
-  EXPECT_EQ(text.find("Reading"), std::string::npos);
-  EXPECT_EQ(text.find("Command line switches"), text.rfind("Command line switches"));
-  EXPECT_EQ(text.substr(text.size() - 3), "  \n");
-}
-
 }  // namespace

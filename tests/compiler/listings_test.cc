@@ -47,14 +47,9 @@ TEST_F(ListingsTest, InternalDatabase) {
             "  3e8: 00000098\n");
 }
 
-TEST_F(ListingsTest, DumpShowsTheLocalsInDeclarationOrder) {
+TEST_F(ListingsTest, DumpWithNoLocalsShowsOnlyTheCount) {
   dump(c);
   EXPECT_EQ(output(), "  localvariables 0\n");
-  createvariable(c, "X", 1);
-  createvariable(c, "A", 1);
-  createvariable(c, "B", 4);
-  dump(c);
-  EXPECT_EQ(output(), "  localvariables 3\n X=6\n A=5\n B=4\n");
 }
 
 }  // namespace

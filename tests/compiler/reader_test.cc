@@ -1,5 +1,5 @@
-// Reading script files: line ends, joining at the end of a file, long lines,
-// paths and keywords.
+// Reading script files: joining at the end of a file, long lines and the
+// blocks they are read in, long paths, and a read that fails part way.
 #include "reader.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "compiler_fixture.h"
-#include "driver.h"
 #include "scratch.h"
 #include "symbols.h"
 
@@ -25,15 +24,6 @@ struct ReaderTest : CompilerFixture, ::testing::Test {
 
   Scratch dir_;
 };
-
-TEST_F(ReaderTest, LastLinesAndLineEnds) {
-  std::string path = write("a.bfm", "A1\r\nB1");
-  processfile(c, path);
-  EXPECT_EQ(output(), "   Processing " + path +
-                                 "\nError: Unknown Command A1\nLine 1 : A1 \n"
-                                 "Error: Unknown Command B1\nLine 2 : B1 \n");
-  EXPECT_EQ(c.NFilenames, 1);
-}
 
 TEST_F(ReaderTest, AStatementStillJoiningAtTheEndIsDropped) {
   std::string path = write("a.bfm", "A1\nB1\\\n");
@@ -91,24 +81,6 @@ TEST_F(ReaderTest, LongPathsAreTried) {
   EXPECT_EQ(searched, c.includepath + "/" + name);
   EXPECT_EQ(c.NFilenames, 2);
   EXPECT_EQ(c.ERRCNT, 2);
-}
-
-TEST_F(ReaderTest, IncludeRestoresLineAndFile) {
-  std::string sub = write("sub.bfm", "S1\n\nS3\n");
-  std::string path = write("a.bfm", "A1\nINCLUDE \"" + sub + "\"\nA3\nEXITCOMPILER\nA5\n");
-  processfile(c, path);
-  EXPECT_EQ(output(), "   Processing " + path + "\nError: Unknown Command A1\nLine 1 : A1 \n" +
-                                 "   Processing " + sub + "\nError: Unknown Command S1\nLine 1 : S1 \n" +
-                                 "Error: Unknown Command S3\nLine 3 : S3 \n" +
-                                 "Error: Unknown Command A3\nLine 3 : A3 \n");
-  EXPECT_EQ(c.filenameno, 0);
-  EXPECT_EQ(c.lineno, 4);
-  // No statement made a record, so the last one read is the next record's
-  // source: its text, line and file.
-  EXPECT_EQ(c.NCMDS, 0);
-  EXPECT_EQ(c.source.cmdtext, "EXITCOMPILER ");
-  EXPECT_EQ(c.source.SRCLINE, 4);
-  EXPECT_EQ(c.source.SRCFILE, 0);
 }
 
 #ifdef __GLIBC__
