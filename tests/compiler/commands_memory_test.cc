@@ -29,10 +29,9 @@ struct Fixed {
   int count;
 };
 const Fixed fixedcount[] = {
-    {"WRITEARRAY", C_WRTA, 5}, {"READARRAY", C_READA, 5}, {"WRITE", C_WRITE, 4},
-    {"AHBCYCLE", C_AHBC, 5},   {"READCHECK", C_RDCHK, 4}, {"READMASK", C_RDMSK, 5},
-    {"READ", C_READ, 3},       {"READSTORE", C_READS, 4}, {"POLL", C_POLL, 4},
-    {"POLLMASK", C_POLLM, 5},  {"POLLBIT", C_POLLB, 5},   {"FILL", C_FILL, 6},
+    {"WRITEARRAY", C_WRTA, 5}, {"READARRAY", C_READA, 5}, {"WRITE", C_WRITE, 4},   {"AHBCYCLE", C_AHBC, 5},
+    {"READCHECK", C_RDCHK, 4}, {"READMASK", C_RDMSK, 5},  {"READ", C_READ, 3},     {"READSTORE", C_READS, 4},
+    {"POLL", C_POLL, 4},       {"POLLMASK", C_POLLM, 5},  {"POLLBIT", C_POLLB, 5}, {"FILL", C_FILL, 6},
     {"FILLCHECK", C_READF, 6}, {"READMULT", C_RDM, 4},
 };
 
@@ -110,11 +109,13 @@ TEST(MemoryCommands, MultipleForms) {
   checkrows({
       Statement("WRITEMULT with four fields", WRITEMULT, "W 1 2 3").record(C_WRTM + 2, 5, 0, {1, 1, 2, 3}),
       Statement("WRITEMULT with three fields", WRITEMULT, "W 1 2").refused().reports({got(ATLEAST, 4, 3)}),
-      Statement("READMULTCHK with four fields", READMULTCHK, "H 1 2 3").record(C_RDMC + 1, 5, 0, {1, 1, 2, 3}),
+      Statement("READMULTCHK with four fields", READMULTCHK, "H 1 2 3")
+          .record(C_RDMC + 1, 5, 0, {1, 1, 2, 3}),
       Statement("READMULTCHK with three fields", READMULTCHK, "H 1 2")
           .refused()
           .reports({got(ATLEAST, 4, 3)}),
-      Statement("READMULTCHK with six fields", READMULTCHK, "B 1 2 3 4 5").record(C_RDMC, 7, 0, {3, 1, 2, 3, 4, 5}),
+      Statement("READMULTCHK with six fields", READMULTCHK, "B 1 2 3 4 5")
+          .record(C_RDMC, 7, 0, {3, 1, 2, 3, 4, 5}),
       Statement("a variable in field 8 lands in word 8", WRITEMULT, "W 2 3 4 5 6 7 V")
           .var("V", G1)
           .record(C_WRTM + 2, 9, 0x80, {5, 2, 3, 4, 5, 6, 7, G1}),
@@ -138,14 +139,18 @@ TEST(MemoryCommands, TableTransfers) {
       Statement("WRITETABLE with six fields", WRITETABLE, "W 1 2 TAB 3 4")
           .refused()
           .reports({got(COUNT, 5, 6)}),
-      Statement("READTABLE", READTABLE, "X 1 2 TAB 3").record(C_READT + 3, 5, 0, {1, 2, 0, 3}).fixup(3, "TAB"),
+      Statement("READTABLE", READTABLE, "X 1 2 TAB 3")
+          .record(C_READT + 3, 5, 0, {1, 2, 0, 3})
+          .fixup(3, "TAB"),
       Statement("READTABLE with a bad width", READTABLE, "Q 1 2 TAB 3")
           .line(7)
           .record(C_READT, 5, 0, {1, 2, 0, 3})
           .fixup(3, "TAB")
           .reports({"ERROR: Incorrect Width Field Line 7\n"}),
       Statement("READTABLE with four fields", READTABLE, "W 1 2 TAB").refused().reports({got(COUNT, 5, 4)}),
-      Statement("READTABLE with six fields", READTABLE, "W 1 2 TAB 3 4").refused().reports({got(COUNT, 5, 6)}),
+      Statement("READTABLE with six fields", READTABLE, "W 1 2 TAB 3 4")
+          .refused()
+          .reports({got(COUNT, 5, 6)}),
   });
 }
 

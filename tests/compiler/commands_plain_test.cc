@@ -31,19 +31,19 @@ struct Fixed {
   int count;
 };
 const Fixed fixedcount[] = {
-    {"NOP", C_NOP, 0},         {"WAIT", C_WAIT, 1},        {"CMPRANGE", C_CMPR, 3},
-    {"MEMTEST2", C_MEMT2, 6},  {"MEMTEST", C_MEMT, 6},     {"WAITFIQ", C_FIQ, 0},
-    {"WAITIRQ", C_IRQ, 0},     {"WAITINT", C_INTREQ, 1},   {"PUSHCONIF", C_CONPU, 1},
-    {"EXTCHECK", C_EXTRC, 2},  {"EXTMASK", C_EXTMSK, 3},   {"EXTWAIT", C_EXTWT, 0},
-    {"HRESP", C_HRESP, 1},     {"IOWRITE", C_IOWR, 1},     {"IOCHECK", C_IOCHK, 1},
-    {"IOMASK", C_IOMSK, 2},    {"IOSETBIT", C_IOSET, 1},   {"IOCLRBIT", C_IOCLR, 1},
-    {"VERSION", C_VERS, 0},    {"QUIT", C_QUIT, 0},        {"MODE", C_MODE, 1},
-    {"STOP", C_STOP, 1},       {"TIMEOUT", C_TOUT, 1},     {"DEBUG", C_DEBUG, 1},
-    {"PROT", C_PROT, 1},       {"LOCK", C_LOCK, 1},        {"BURST", C_BURST, 1},
+    {"NOP", C_NOP, 0},          {"WAIT", C_WAIT, 1},        {"CMPRANGE", C_CMPR, 3},
+    {"MEMTEST2", C_MEMT2, 6},   {"MEMTEST", C_MEMT, 6},     {"WAITFIQ", C_FIQ, 0},
+    {"WAITIRQ", C_IRQ, 0},      {"WAITINT", C_INTREQ, 1},   {"PUSHCONIF", C_CONPU, 1},
+    {"EXTCHECK", C_EXTRC, 2},   {"EXTMASK", C_EXTMSK, 3},   {"EXTWAIT", C_EXTWT, 0},
+    {"HRESP", C_HRESP, 1},      {"IOWRITE", C_IOWR, 1},     {"IOCHECK", C_IOCHK, 1},
+    {"IOMASK", C_IOMSK, 2},     {"IOSETBIT", C_IOSET, 1},   {"IOCLRBIT", C_IOCLR, 1},
+    {"VERSION", C_VERS, 0},     {"QUIT", C_QUIT, 0},        {"MODE", C_MODE, 1},
+    {"STOP", C_STOP, 1},        {"TIMEOUT", C_TOUT, 1},     {"DEBUG", C_DEBUG, 1},
+    {"PROT", C_PROT, 1},        {"LOCK", C_LOCK, 1},        {"BURST", C_BURST, 1},
     {"STARTTIMER", C_STTIM, 0}, {"CHECKTIMER", C_CKTIM, 2}, {"CHECKTIME", C_CHKT, 2},
-    {"SETFAIL", C_SFAIL, 0},   {"SETRAND", C_RAND, 1},     {"DRIVEX", C_DRVX, 1},
-    {"LOGSTART", C_LOGS, 1},   {"LOGSTOP", C_LOGE, 0},     {"STOPCLK", C_CLKS, 1},
-    {"WAITUS", C_WAITUS, 1},   {"WAITNS", C_WAITNS, 1},
+    {"SETFAIL", C_SFAIL, 0},    {"SETRAND", C_RAND, 1},     {"DRIVEX", C_DRVX, 1},
+    {"LOGSTART", C_LOGS, 1},    {"LOGSTOP", C_LOGE, 0},     {"STOPCLK", C_CLKS, 1},
+    {"WAITUS", C_WAITUS, 1},    {"WAITNS", C_WAITNS, 1},
 };
 
 std::string got(int expected, int n) {
@@ -55,7 +55,10 @@ TEST(PlainCommands, FixedCounts) {
       Statement("CMPRANGE with a variable in word 2", CMPRANGE, "1 V 3")
           .var("V", G1)
           .record(C_CMPR, 4, 2, {1, G1, 3}),
-      Statement("outside a procedure: reported, kept", QUIT).st(0).record(C_QUIT, 1, 0, {}).reports({OUTSIDE}),
+      Statement("outside a procedure: reported, kept", QUIT)
+          .st(0)
+          .record(C_QUIT, 1, 0, {})
+          .reports({OUTSIDE}),
   };
   for (const Fixed& k : fixedcount) {
     const std::string name = k.keyword;
@@ -147,10 +150,7 @@ TEST(PlainCommands, ReadsIntoVariablesOnly) {
       Statement("EXTREAD into a constant", EXTREAD, "1 2").record(C_EXTR, 3, 0, {1, 2}).reports({EXTRD}),
       Statement("EXTREAD into a variable", EXTREAD, "1 V").var("V", G1).record(C_EXTR, 3, 2, {1, G1}),
       Statement("EXTREAD with one field reports twice", EXTREAD, "1").refused().reports({got(2, 1), EXTRD}),
-      Statement("EXTREAD with three fields", EXTREAD, "1 V 3")
-          .var("V", G1)
-          .refused()
-          .reports({got(2, 3)}),
+      Statement("EXTREAD with three fields", EXTREAD, "1 V 3").var("V", G1).refused().reports({got(2, 3)}),
       Statement("EXTCHECK is not tested", EXTCHECK, "1 2").record(C_EXTRC, 3, 0, {1, 2}),
   });
 }

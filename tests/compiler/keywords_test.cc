@@ -44,8 +44,8 @@ TEST_F(ReaderRows, CommentsDoNothing) {
   processfile(c, path);
   // The fields of a comment are still read, so its illegal $-name is
   // reported; the comment itself adds nothing.
-  EXPECT_EQ(output(), "   Processing " + path +
-                          "\nERROR: Illegal $ Variable $FOO \nLine 2 : #PRAGMA $FOO \n");
+  EXPECT_EQ(output(),
+            "   Processing " + path + "\nERROR: Illegal $ Variable $FOO \nLine 2 : #PRAGMA $FOO \n");
   EXPECT_EQ(c.ERRCNT, 1);
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_EQ(c.st, 0);
@@ -62,8 +62,7 @@ TEST_F(ReaderRows, ExitcompilerEndsItsOwnFile) {
 }
 
 TEST_F(ReaderRows, DumpListsTheLocalsWhateverItsFields) {
-  const std::string path =
-      dir.write("a.bfm", "DUMP\nPROCEDURE P X\nINT A B[4]\nDUMP 1 2\nRETURN\nDUMP X\n");
+  const std::string path = dir.write("a.bfm", "DUMP\nPROCEDURE P X\nINT A B[4]\nDUMP 1 2\nRETURN\nDUMP X\n");
   processfile(c, path);
   EXPECT_EQ(output(), "   Processing " + path +
                           "\n  localvariables 0\n"
@@ -80,8 +79,8 @@ TEST_F(ReaderRows, IncludeReadsOneNamedFile) {
   processfile(c, path);
   const std::string refused = "Error: Incorrect parameters - Include command \n";
   EXPECT_EQ(output(), "   Processing " + path + "\n" + refused + "Line 1 : INCLUDE \n" + refused +
-                          "Line 2 : INCLUDE \"" + sub + "\" \"" + sub + "\" \n" +
-                          "   Processing " + sub + "\n");
+                          "Line 2 : INCLUDE \"" + sub + "\" \"" + sub + "\" \n" + "   Processing " + sub +
+                          "\n");
   EXPECT_EQ(c.ERRCNT, 2);
   ASSERT_EQ(c.NCMDS, 1);
   EXPECT_EQ(c.commands[0].labelname, "__call_P");
