@@ -60,19 +60,19 @@ TEST(Loop, Forms) {
               .label("__looplabel0"),
           Statement("one field", LOOP, "I").refused().reports({COUNT + "2 Got 1\n"}),
           Statement("five fields", LOOP, "I 1 2 3 4").refused().reports({COUNT + "2 Got 5\n"}),
+          Statement("a constant as loop variable", LOOP, "5 10")
+              .refused()
+              .reports({"ERROR: Set/Loop must operate on variable variable\n"}),
       });
 }
 
-TEST_F(BlocksTest, LoopRefusals) {
+TEST_F(BlocksTest, RefusedLoopsOpenNoBlockAndUseNoNumber) {
   run(LOOP, "I");
   run(LOOP, "I 1 2 3 4");
-  EXPECT_EQ(c.ERRCNT, 2);
-  output();
   run(LOOP, "5 10");
-  EXPECT_EQ(output(), reports({"ERROR: Set/Loop must operate on variable variable\n"}));
+  EXPECT_EQ(c.ERRCNT, 3);
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_EQ(c.Nloopid, 0);
-  // The refused LOOPs used no number.
   run(LOOP, "I 3");
   EXPECT_EQ(last().labelname, "__looplabel0");
 }
