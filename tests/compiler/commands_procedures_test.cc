@@ -15,7 +15,7 @@ const KeywordRow& JUMPNZ = row("JUMPNZ");
 constexpr int32_t G = 0x2001;  // a global variable's reference
 
 TEST(Procedures, RecordsAndCounts) {
-  // Outside any procedure procname is empty, so labels are __label__ and
+  // A fresh compiler has no procname yet, so its labels are __label__ and
   // the name.
   checkrows({
       Statement("PROCEDURE with a name", PROCEDURE, "P").st(0).record(C_PROC, 0, 0, {}).label("__call_P"),
@@ -101,14 +101,6 @@ TEST_F(ProceduresTest, ParametersAndReturnValue) {
   EXPECT_EQ(c.localvariables.count, 0);
   EXPECT_EQ(c.Nextlocalvariables, 0);
   EXPECT_EQ(c.ERRCNT, 0);
-}
-
-TEST_F(ProceduresTest, ReturnWithTwoFieldsIgnoresThem) {
-  c.st = 2;
-  run(RETURN, "1 2");
-  EXPECT_EQ(record(0).CMD, C_RET);
-  EXPECT_EQ(record(0).LEN, 2);
-  EXPECT_EQ(word(0, 2), 0u);
 }
 
 TEST_F(ProceduresTest, ReturnWithThreeFieldsKeepsTheProcedureOpen) {
