@@ -102,8 +102,9 @@ void toodeep(Compiler& c, const std::string& name) {
   c.includetoodeep = true;
 }
 
-void include(Compiler& c, int n) {
-  if (n != 1) {
+// INCLUDE names one file: the count of its row in the keyword table.
+void include(Compiler& c, int expected, int n) {
+  if (n != expected) {
     c.out.printf("Error: Incorrect parameters - Include command \n");
     disperror(c);
     return;
@@ -141,7 +142,7 @@ void dispatch(Compiler& c, int n, bool& endflag) {
   } else if (row.code == READER_EXIT) {
     endflag = true;
   } else {
-    include(c, n);
+    include(c, row.expected, n);
   }
 }
 

@@ -41,6 +41,9 @@ TEST(Loop, Forms) {
           Statement("downwards", LOOP, "I 10 1").record(C_LOOP, 5, 1, {I, 10, 1, -1}).label("__looplabel0"),
           Statement("upwards", LOOP, "I 1 10").record(C_LOOP, 5, 1, {I, 1, 10, 1}).label("__looplabel0"),
           Statement("equal ends", LOOP, "I 5 5").record(C_LOOP, 5, 1, {I, 5, 5, 1}).label("__looplabel0"),
+          Statement("the end one below the start", LOOP, "I 5 4")
+              .record(C_LOOP, 5, 1, {I, 5, 4, -1})
+              .label("__looplabel0"),
           Statement("negative ends compare signed", LOOP, "I -1 -5")
               .record(C_LOOP, 5, 1, {I, -1, -5, -1})
               .label("__looplabel0"),
@@ -55,19 +58,21 @@ TEST(Loop, Forms) {
               .var("$TIME", 0x6002)
               .record(C_LOOP, 5, 1, {0x6002, 1, 3, 1})
               .label("__looplabel0"),
+          Statement("one field", LOOP, "I").refused().reports({COUNT + "2 Got 1\n"}),
+          Statement("five fields", LOOP, "I 1 2 3 4").refused().reports({COUNT + "2 Got 5\n"}),
+          Statement("a constant as loop variable", LOOP, "5 10")
+              .refused()
+              .reports({"ERROR: Set/Loop must operate on variable variable\n"}),
       });
 }
 
-TEST_F(BlocksTest, LoopRefusals) {
+TEST_F(BlocksTest, RefusedLoopsOpenNoBlockAndUseNoNumber) {
   run(LOOP, "I");
-  EXPECT_EQ(output(), reports({COUNT + "2 Got 1\n"}));
   run(LOOP, "I 1 2 3 4");
-  EXPECT_EQ(output(), reports({COUNT + "2 Got 5\n"}));
   run(LOOP, "5 10");
-  EXPECT_EQ(output(), reports({"ERROR: Set/Loop must operate on variable variable\n"}));
+  EXPECT_EQ(c.ERRCNT, 3);
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_EQ(c.Nloopid, 0);
-  // The refused LOOPs used no number.
   run(LOOP, "I 3");
   EXPECT_EQ(last().labelname, "__looplabel0");
 }
@@ -98,36 +103,45 @@ TEST_F(BlocksTest, EndloopErrors) {
 
 TEST(If, Forms) {
   const Vars declared = {{"I", I}, {"N", N}};
-  checkrows(declared, {
-                          Statement("IF c tests c != 0", IF, "I")
-                              .record(C_IF, 5, 2, {0, I, OP_NEQ, 0})
-                              .label("__iflabel0")
-                              .fixup(1, "__elselabel0"),
-                          Statement("IF a == 5", IF, "I == 5")
-                              .record(C_IF, 5, 2, {0, I, OP_EQ, 5})
-                              .label("__iflabel0")
-                              .fixup(1, "__elselabel0"),
-                          Statement("IFNOT a >= b", IFNOT, "I >= N")
-                              .record(C_IFNOT, 5, 10, {0, I, OP_GRE, N})
-                              .label("__iflabel0")
-                              .fixup(1, "__elselabel0"),
-                          Statement("WHILE a TSTB 3", WHILE, "I TSTB 3")
-                              .record(C_WHILE, 5, 2, {0, I, OP_TSTB, 3})
-                              .label("__iflabel0")
-                              .fixup(1, "__elselabel0"),
-                          Statement("a lone = is no operator", IF, "I = 5")
-                              .record(C_IF, 5, 2, {0, I, 0, 5})
-                              .label("__iflabel0")
-                              .fixup(1, "__elselabel0")
-                              .reports({"ERROR: Illegal operator =\n"}),
-                      });
+  std::vector<Statement> rows = {
+      Statement("IF c tests c != 0", IF, "I")
+          .record(C_IF, 5, 2, {0, I, OP_NEQ, 0})
+          .label("__iflabel0")
+          .fixup(1, "__elselabel0"),
+      Statement("IF a == 5", IF, "I == 5")
+          .record(C_IF, 5, 2, {0, I, OP_EQ, 5})
+          .label("__iflabel0")
+          .fixup(1, "__elselabel0"),
+      Statement("IFNOT a >= b", IFNOT, "I >= N")
+          .record(C_IFNOT, 5, 10, {0, I, OP_GRE, N})
+          .label("__iflabel0")
+          .fixup(1, "__elselabel0"),
+      Statement("WHILE a TSTB 3", WHILE, "I TSTB 3")
+          .record(C_WHILE, 5, 2, {0, I, OP_TSTB, 3})
+          .label("__iflabel0")
+          .fixup(1, "__elselabel0"),
+      Statement("a lone = is no operator", IF, "I = 5")
+          .record(C_IF, 5, 2, {0, I, 0, 5})
+          .label("__iflabel0")
+          .fixup(1, "__elselabel0")
+          .reports({"ERROR: Illegal operator =\n"}),
+  };
+  for (const KeywordRow* k : {&IF, &IFNOT, &WHILE}) {
+    for (const char* fields : {"", "I ==5", "I == 5 6"}) {
+      const int n = static_cast<int>(splitfields(fields).size());
+      rows.push_back(Statement(std::string(k->keyword) + " with " + std::to_string(n) + " fields", *k, fields)
+                         .refused()
+                         .reports({"ERROR: Unexpected number of parameters Expected 1 or 3 Got " +
+                                   std::to_string(n) + "\n"}));
+    }
+  }
+  checkrows(declared, rows);
 }
 
-TEST_F(BlocksTest, IfCountErrors) {
+TEST_F(BlocksTest, IfCountErrorsOpenNoBlock) {
   run(IF, "I ==5");
-  EXPECT_EQ(output(), reports({"ERROR: Unexpected number of parameters Expected 1 or 3 Got 2\n"}));
   run(WHILE);
-  EXPECT_EQ(output(), reports({"ERROR: Unexpected number of parameters Expected 1 or 3 Got 0\n"}));
+  EXPECT_EQ(c.ERRCNT, 2);
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_EQ(c.Nifid, 0);
 }
@@ -175,6 +189,7 @@ TEST_F(BlocksTest, WhileEndwhile) {
   run(ENDWHILE);
   expectlinks(*this,
               {{C_WHILE, "__iflabel0", 1, "__elselabel0"}, {C_ENDWHILE, "__elselabel0", 1, "__iflabel0"}});
+  EXPECT_EQ(Record(last()), Record(C_ENDWHILE, 2, 0, {0}).label("__elselabel0").fixup(1, "__iflabel0"));
 }
 
 TEST_F(BlocksTest, WhileElseEndwhile) {
@@ -234,6 +249,20 @@ TEST_F(BlocksTest, IfClosersWithoutAnOpenBlock) {
   EXPECT_EQ(output(), reports({COUNT + "0 Got 1\n"}));
   EXPECT_EQ(c.NCMDS, 0);
   EXPECT_EQ(c.Nifid, 0);
+}
+
+TEST_F(BlocksTest, CloserCountErrorsLeaveTheBlockOpen) {
+  run(IF, "I");
+  output();
+  run(ELSE, "X");
+  EXPECT_EQ(output(), reports({COUNT + "0 Got 1\n"}));
+  run(ENDIF, "X");
+  EXPECT_EQ(output(), reports({COUNT + "0 Got 1\n"}));
+  run(ENDWHILE, "X");
+  EXPECT_EQ(output(), reports({COUNT + "0 Got 1\n"}));
+  EXPECT_EQ(c.NCMDS, 1);
+  EXPECT_EQ(c.Nifid, 1);
+  EXPECT_EQ(c.ifid[0].elseseen, 0);
 }
 
 TEST_F(BlocksTest, CaseChainWithDefault) {
@@ -312,9 +341,13 @@ TEST_F(BlocksTest, BranchesWithoutACase) {
 TEST_F(BlocksTest, CaseCountErrors) {
   run(CASE);
   EXPECT_EQ(output(), reports({COUNT + "1 Got 0\n"}));
+  run(CASE, "N 1");
+  EXPECT_EQ(output(), reports({COUNT + "1 Got 2\n"}));
   run(CASE, "N");
   run(WHEN);
   EXPECT_EQ(output(), reports({COUNT + "1 Got 0\n"}));
+  run(WHEN, "1 2");
+  EXPECT_EQ(output(), reports({COUNT + "1 Got 2\n"}));
   run(DEFAULT, "1");
   EXPECT_EQ(output(), reports({COUNT + "0 Got 1\n"}));
   run(ENDCASE, "1");

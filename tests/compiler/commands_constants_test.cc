@@ -32,6 +32,8 @@ TEST(Constants, DefinitionsAndTheirCounts) {
       {"#DEFINE with three fields", HDEFINE, "X 5 6", -999, COUNT + "2 Got 3\n"},
       {"CONSTANT", CONSTANT, "X 0x20", 32, ""},
       {"MEMMAP", MEMMAP, "X -3", -3, ""},
+      {"MEMMAP with a name only", MEMMAP, "X", -999, COUNT + "2 Got 1\n"},
+      {"MEMMAP with three fields", MEMMAP, "X 1 2", -999, COUNT + "2 Got 3\n"},
       {"CONSTANT with a name only", CONSTANT, "X", -999, COUNT + "2 Got 1\n"},
       {"CONSTANT with three fields", CONSTANT, "X 1 2", -999, COUNT + "2 Got 3\n"},
   };
@@ -118,6 +120,9 @@ TEST(Preprocessor, FlagTransitions) {
       {"#ENDIF with a field keeps skipping",
        {{HIFDEF, "NOPE", 1, ""}, {HENDIF, "X", 1, COUNT + "0 Got 1\n"}}},
       {"#IFDEF without a name", {{HIFDEF, "", 0, COUNT + "1 Got 0\n"}}},
+      {"#IFDEF with two names", {{HIFDEF, "NOPE DEF", 0, COUNT + "1 Got 2\n"}}},
+      {"#IFNDEF without a name", {{HIFNDEF, "", 0, COUNT + "1 Got 0\n"}}},
+      {"#IFNDEF with two names", {{HIFNDEF, "DEF NOPE", 0, COUNT + "1 Got 2\n"}}},
       {"a second #ENDIF changes nothing", {{HENDIF, "", 0, ""}, {HENDIF, "", 0, ""}}},
   };
   for (const Case& t : cases) {

@@ -12,6 +12,58 @@ const KeywordRow& JUMP = row("JUMP");
 const KeywordRow& JUMPZ = row("JUMPZ");
 const KeywordRow& JUMPNZ = row("JUMPNZ");
 
+constexpr int32_t G = 0x2001;  // a global variable's reference
+
+TEST(Procedures, RecordsAndCounts) {
+  // A fresh compiler has no procname yet, so its labels are __label__ and
+  // the name.
+  checkrows({
+      Statement("PROCEDURE with a name", PROCEDURE, "P").st(0).record(C_PROC, 0, 0, {}).label("__call_P"),
+      Statement("PROCEDURE with seven parameters", PROCEDURE, "P A B C D E F G")
+          .st(0)
+          .record(C_PROC, 0, 0, {})
+          .label("__call_P"),
+      Statement("PROCEDURE with eight parameters", PROCEDURE, "P A B C D E F G H")
+          .st(0)
+          .refused()
+          .reports({COUNT + "9 Got 9\n"}),
+      Statement("PROCEDURE without a name", PROCEDURE).st(0).refused().reports({COUNT + "1 Got 0\n"}),
+      Statement("RETURN", RETURN).record(C_RET, 2, 0, {0}),
+      Statement("RETURN with a value", RETURN, "5").record(C_RETV, 3, 0, {0, 5}),
+      Statement("RETURN with two fields ignores them", RETURN, "1 2").record(C_RET, 2, 0, {0}),
+      Statement("RETURN with three fields", RETURN, "1 2 3").refused().reports({COUNT + "0 Got 3\n"}),
+      Statement("CALL", CALL, "P").record(C_CALL, 2, 0, {0}).fixup(1, "__call_P"),
+      Statement("CALL with an argument", CALL, "P 5").record(C_CALLP, 4, 0, {0, 1, 5}).fixup(1, "__call_P"),
+      // Arguments start at word 3: the sixth lands in word 8, the last that
+      // can hold a variable, the seventh in word 9.
+      Statement("CALL with argument 6 a variable", CALL, "P 1 2 3 4 5 V")
+          .var("V", G)
+          .record(C_CALLP, 9, 0x80, {0, 6, 1, 2, 3, 4, 5, G})
+          .fixup(1, "__call_P"),
+      Statement("CALL with argument 7 a variable", CALL, "P 1 2 3 4 5 6 V")
+          .var("V", G)
+          .record(C_CALLP, 10, 0, {0, 7, 1, 2, 3, 4, 5, 6, 0})
+          .fixup(1, "__call_P")
+          .reports({"ERROR: Only first 8 parameters can refer to a variable "}),
+      Statement("CALL without a name", CALL).refused().reports({ATLEAST + "1 Got 0\n"}),
+      Statement("LABEL", LABEL, "L").record(C_LABEL, 0, 0, {}).label("__label__L"),
+      Statement("LABEL without a name", LABEL).refused().reports({COUNT + "1 Got 0\n"}),
+      Statement("LABEL with two names", LABEL, "L M").refused().reports({COUNT + "1 Got 2\n"}),
+      Statement("JUMP", JUMP, "L").record(C_JMP, 2, 0, {0}).fixup(1, "__label__L"),
+      Statement("JUMP without a label", JUMP).refused().reports({COUNT + "1 Got 0\n"}),
+      Statement("JUMP with two fields", JUMP, "L 5").refused().reports({COUNT + "1 Got 2\n"}),
+      Statement("JUMPZ on a variable", JUMPZ, "L V")
+          .var("V", G)
+          .record(C_JMPZ, 3, 2, {0, G})
+          .fixup(1, "__label__L"),
+      Statement("JUMPZ with one field", JUMPZ, "L").refused().reports({COUNT + "2 Got 1\n"}),
+      Statement("JUMPZ with three fields", JUMPZ, "L 5 6").refused().reports({COUNT + "2 Got 3\n"}),
+      Statement("JUMPNZ", JUMPNZ, "L 5").record(C_JMPNZ, 3, 0, {0, 5}).fixup(1, "__label__L"),
+      Statement("JUMPNZ with one field", JUMPNZ, "L").refused().reports({COUNT + "2 Got 1\n"}),
+      Statement("JUMPNZ with three fields", JUMPNZ, "L 5 6").refused().reports({COUNT + "2 Got 3\n"}),
+  });
+}
+
 struct ProceduresTest : CompilerFixture, ::testing::Test {};
 
 TEST_F(ProceduresTest, MainAndReturn) {
@@ -49,14 +101,6 @@ TEST_F(ProceduresTest, ParametersAndReturnValue) {
   EXPECT_EQ(c.localvariables.count, 0);
   EXPECT_EQ(c.Nextlocalvariables, 0);
   EXPECT_EQ(c.ERRCNT, 0);
-}
-
-TEST_F(ProceduresTest, ReturnWithTwoFieldsIgnoresThem) {
-  c.st = 2;
-  run(RETURN, "1 2");
-  EXPECT_EQ(record(0).CMD, C_RET);
-  EXPECT_EQ(record(0).LEN, 2);
-  EXPECT_EQ(word(0, 2), 0u);
 }
 
 TEST_F(ProceduresTest, ReturnWithThreeFieldsKeepsTheProcedureOpen) {
@@ -140,22 +184,6 @@ TEST_F(ProceduresTest, CallForms) {
   EXPECT_EQ(word(1, 4), static_cast<uint32_t>(E_ADDR + 3));
   EXPECT_EQ(r.PARA, 1 << 3);
   EXPECT_EQ(output(), "");
-}
-
-TEST_F(ProceduresTest, CallCountsAndTheWordNineLimit) {
-  c.st = 2;
-  run(CALL);
-  EXPECT_EQ(output(), "ERROR: Unexpected number of parameters - Expected> 1 Got 0\nLine 1 : CALL\n");
-  EXPECT_EQ(c.NCMDS, 0);
-  // The seventh argument lands in word 9, which cannot hold a reference.
-  variables = {{"V", E_ADDR}};
-  run(CALL, "P 1 2 3 4 5 6 V");
-  EXPECT_EQ(output(),
-            "ERROR: Only first 8 parameters can refer to a variable "
-            "Line 1 : CALL P 1 2 3 4 5 6 V\n");
-  EXPECT_EQ(c.NCMDS, 1);
-  EXPECT_EQ(record(0).LEN, 10);
-  EXPECT_EQ(word(0, 9), 0u);
 }
 
 TEST_F(ProceduresTest, CallOutsideAProcedure) {

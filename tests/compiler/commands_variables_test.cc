@@ -44,8 +44,12 @@ TEST(Set, CopyAndOperandLists) {
           // The operand in field 10 lands in word 11, which holds a constant only.
           Statement("a long list keeps operands past word 8 constant", SET, "V 1 + 2 + 3 + 4 + 5")
               .record(C_CALC, 12, 1, {V, 9, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 4, OP_ADD, 5}),
-          Statement("a variable operand beyond word 8 is reported", SET, "V 1 + 2 + 3 + 4 + A")
-              .record(C_CALC, 12, 1, {V, 9, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 4, OP_ADD, 0})
+          // Operands land in the odd words: 7 is the last that can hold a
+          // variable, 9 the first that cannot.
+          Statement("a variable operand in word 7", SET, "V 1 + 2 + A")
+              .record(C_CALC, 8, 0x41, {V, 5, 1, OP_ADD, 2, OP_ADD, A}),
+          Statement("a variable operand in word 9 is reported", SET, "V 1 + 2 + 3 + A")
+              .record(C_CALC, 10, 1, {V, 7, 1, OP_ADD, 2, OP_ADD, 3, OP_ADD, 0})
               .reports({"ERROR: Only first 8 parameters can refer to a variable "}),
       });
 }
@@ -104,7 +108,17 @@ TEST_F(IntTest, InTheBodyNothingIsDeclared) {
   EXPECT_EQ(findglobalvariable(c, "X"), 0);
 }
 
-TEST_F(IntTest, ArraySizes) {
+TEST(Int, ArraySizes) {
+  const std::string SIZE = "ERROR: Maximum Array Size is 8192 Got ";
+  checkrows({
+      Statement("size 1", INT, "A[1]").st(1).record(C_INT, 2, 0, {1}),
+      Statement("size 8191", INT, "A[8191]").st(1).record(C_INT, 2, 0, {8191}),
+      Statement("size 0", INT, "A[0]").st(1).record(C_INT, 2, 0, {0}).reports({SIZE + "0\n"}),
+      Statement("size 8192", INT, "A[8192]").st(1).record(C_INT, 2, 0, {8192}).reports({SIZE + "8192\n"}),
+  });
+}
+
+TEST_F(IntTest, ReportedSizesAreStillDeclared) {
   run(INT, "A[8191]");
   EXPECT_EQ(output(), "");
   run(INT, "B[8192] C[0] D[-2]");
