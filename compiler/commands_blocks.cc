@@ -105,10 +105,12 @@ void process_endloop(Compiler& c, int code, int expected, int n) {
   commitrecord(c, std::move(r));
 }
 
-void process_if(Compiler& c, int code, int, int n) {
+void process_if(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (n != 1 && n != 3) {
-    c.out.printf("ERROR: Unexpected number of parameters Expected 1 or 3 Got %d\n", n);
+  // The long form adds an operator and a second operand to the short one.
+  if (n != expected && n != expected + 2) {
+    c.out.printf("ERROR: Unexpected number of parameters Expected %d or %d Got %d\n", expected,
+                 expected + 2, n);
     disperror(c);
     return;
   }

@@ -49,16 +49,16 @@ void process_basecmdv(Compiler& c, int code, int expected, int n) {
   commitrecord(c, std::move(r));
 }
 
-void process_extwrite(Compiler& c, int, int, int n) {
+void process_extwrite(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
-  if (n < 2 || n > MAXLISTFIELDS) {
-    c.out.printf("ERROR: Unexpected number of parameters Expected >=2 Got %d\n", n);
+  if (n < expected || n > MAXLISTFIELDS) {
+    c.out.printf("ERROR: Unexpected number of parameters Expected >=%d Got %d\n", expected, n);
     disperror(c);
     return;
   }
   commandrecord r;
-  if (n == 2) {
-    r = startrecord(c, C_EXTW, 3);
+  if (n == expected) {
+    r = startrecord(c, code, 3);
     set_para(c, r, 1, 1);
     set_para(c, r, 2, 2);
   } else {

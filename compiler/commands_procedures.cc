@@ -42,10 +42,10 @@ void process_procedure(Compiler& c, int code, int expected, int n) {
   c.procname = field(c, 1);
 }
 
-void process_return(Compiler& c, int code, int, int n) {
+void process_return(Compiler& c, int code, int expected, int n) {
   procedurecheck(c);
   if (n > 2) {
-    counterror(c, 0, n);
+    counterror(c, expected, n);
     return;
   }
   // RETURN v hands a value back in a word of its own.
