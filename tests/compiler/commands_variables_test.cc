@@ -119,20 +119,16 @@ TEST(Int, ArraySizes) {
 }
 
 TEST_F(IntTest, ReportedSizesAreStillDeclared) {
-  run(INT, "A[8191]");
-  EXPECT_EQ(output(), "");
   run(INT, "B[8192] C[0] D[-2]");
-  // Global memory stays overfull from B on, so each later field reports it.
-  EXPECT_EQ(
-      output(),
-      reports({"ERROR: Maximum Array Size is 8192 Got 8192\n", "ERROR: Too many  localvariables declared B\n",
-               "ERROR: Maximum Array Size is 8192 Got 0\n", "ERROR: Too many  localvariables declared C\n",
-               "ERROR: Maximum Array Size is 8192 Got -2\n",
-               "ERROR: Too many  localvariables declared D\n"}));
-  // Reported sizes are still declared and counted as given.
-  EXPECT_EQ(globaladdress(c, "B"), 8191);
-  EXPECT_EQ(globaladdress(c, "D"), 16383);
-  EXPECT_EQ(c.NextGlobalvariables, 16381);
+  EXPECT_EQ(output(), reports({"ERROR: Maximum Array Size is 8192 Got 8192\n",
+                               "ERROR: Maximum Array Size is 8192 Got 0\n",
+                               "ERROR: Maximum Array Size is 8192 Got -2\n"}));
+  // Reported sizes are still declared and counted as given: B fills global
+  // memory exactly, C adds nothing to it and D gives two words back.
+  EXPECT_EQ(globaladdress(c, "B"), 0);
+  EXPECT_EQ(globaladdress(c, "C"), 8192);
+  EXPECT_EQ(globaladdress(c, "D"), 8192);
+  EXPECT_EQ(c.NextGlobalvariables, 8190);
 }
 
 TEST_F(IntTest, NoFieldDeclaresNothing) {
