@@ -23,21 +23,12 @@ const KeywordRow& IOWAITBIT = row("IOWAITBIT");
 
 // The memory keywords of a fixed count, with the code and the count each
 // must have.
-struct Fixed {
-  const char* keyword;
-  int code;
-  int count;
-};
 const Fixed fixedcount[] = {
     {"WRITEARRAY", C_WRTA, 5}, {"READARRAY", C_READA, 5}, {"WRITE", C_WRITE, 4},   {"AHBCYCLE", C_AHBC, 5},
     {"READCHECK", C_RDCHK, 4}, {"READMASK", C_RDMSK, 5},  {"READ", C_READ, 3},     {"READSTORE", C_READS, 4},
     {"POLL", C_POLL, 4},       {"POLLMASK", C_POLLM, 5},  {"POLLBIT", C_POLLB, 5}, {"FILL", C_FILL, 6},
     {"FILLCHECK", C_READF, 6}, {"READMULT", C_RDM, 4},
 };
-
-std::string got(const std::string& opening, int expected, int n) {
-  return opening + std::to_string(expected) + " Got " + std::to_string(n) + "\n";
-}
 
 // The fields of a memory statement with n fields: width W, then the field
 // numbers, but field 4 a variable, which the stores and the array

@@ -25,11 +25,6 @@ const KeywordRow& SETUP = row("SETUP");
 // The keywords that take exactly their count of fields, with the code and
 // the count each must have. IOREAD and EXTREAD, which also test a field,
 // are in ReadsIntoVariablesOnly.
-struct Fixed {
-  const char* keyword;
-  int code;
-  int count;
-};
 const Fixed fixedcount[] = {
     {"NOP", C_NOP, 0},          {"WAIT", C_WAIT, 1},        {"CMPRANGE", C_CMPR, 3},
     {"MEMTEST2", C_MEMT2, 6},   {"MEMTEST", C_MEMT, 6},     {"WAITFIQ", C_FIQ, 0},
@@ -45,10 +40,6 @@ const Fixed fixedcount[] = {
     {"LOGSTART", C_LOGS, 1},    {"LOGSTOP", C_LOGE, 0},     {"STOPCLK", C_CLKS, 1},
     {"WAITUS", C_WAITUS, 1},    {"WAITNS", C_WAITNS, 1},
 };
-
-std::string got(int expected, int n) {
-  return COUNT + std::to_string(expected) + " Got " + std::to_string(n) + "\n";
-}
 
 TEST(PlainCommands, FixedCounts) {
   std::vector<Statement> rows = {
@@ -69,13 +60,13 @@ TEST(PlainCommands, FixedCounts) {
     if (k.count > 0) {
       rows.push_back(Statement(name + " one field short", row(k.keyword), numbers(1, k.count - 1))
                          .refused()
-                         .reports({got(k.count, k.count - 1)}));
+                         .reports({got(COUNT, k.count, k.count - 1)}));
     }
     // A variable first: only the count is reported, no rule on field 1.
     rows.push_back(Statement(name + " one field over", row(k.keyword), "V " + numbers(2, k.count + 1))
                        .var("V", G1)
                        .refused()
-                       .reports({got(k.count, k.count + 1)}));
+                       .reports({got(COUNT, k.count, k.count + 1)}));
   }
   checkrows(rows);
 }
@@ -85,16 +76,16 @@ TEST(PlainCommands, UpToTheirCount) {
       Statement("COMPARE with two fields masks every bit", COMPARE, "1 2").record(C_CMP, 4, 0, {1, 2, -1}),
       Statement("COMPARE with one field", COMPARE, "1").record(C_CMP, 4, 0, {1, 0, 0}),
       Statement("COMPARE with three fields", COMPARE, "1 2 3").record(C_CMP, 4, 0, {1, 2, 3}),
-      Statement("COMPARE with four fields", COMPARE, "1 2 3 4").refused().reports({got(3, 4)}),
+      Statement("COMPARE with four fields", COMPARE, "1 2 3 4").refused().reports({got(COUNT, 3, 4)}),
       Statement("FLUSH with a variable", FLUSH, "V").var("V", G1).record(C_FLUSH, 2, 1, {G1}),
       Statement("FLUSH with no field", FLUSH).record(C_FLUSH, 2, 0, {0}),
-      Statement("FLUSH with two fields", FLUSH, "1 2").refused().reports({got(1, 2)}),
+      Statement("FLUSH with two fields", FLUSH, "1 2").refused().reports({got(COUNT, 1, 2)}),
       Statement("ERROR with two fields is no COMPARE", ERROR, "1 2").record(C_ERROR, 3, 0, {1, 2}),
       Statement("ERROR with one field", ERROR, "1").record(C_ERROR, 3, 0, {1, 0}),
-      Statement("ERROR with three fields", ERROR, "1 2 3").refused().reports({got(2, 3)}),
+      Statement("ERROR with three fields", ERROR, "1 2 3").refused().reports({got(COUNT, 2, 3)}),
       Statement("RESET with a variable", RESET, "V").var("V", G1).record(C_RESET, 2, 1, {G1}),
       Statement("RESET with no field", RESET).record(C_RESET, 2, 0, {0}),
-      Statement("RESET with two fields", RESET, "1 2").refused().reports({got(1, 2)}),
+      Statement("RESET with two fields", RESET, "1 2").refused().reports({got(COUNT, 1, 2)}),
   });
 }
 
@@ -132,8 +123,8 @@ TEST(PlainCommands, EchoCounts) {
           .var("V", G1)
           .record(C_ECHO, 10, 0, {8, 1, 2, 3, 4, 5, 6, 7, 0})
           .reports({WORD9}),
-      Statement("no field", ECHO).refused().reports({got(8, 0)}),
-      Statement("nine fields", ECHO, numbers(1, 9)).refused().reports({got(8, 9)}),
+      Statement("no field", ECHO).refused().reports({got(COUNT, 8, 0)}),
+      Statement("nine fields", ECHO, numbers(1, 9)).refused().reports({got(COUNT, 8, 9)}),
   });
 }
 
@@ -145,12 +136,12 @@ TEST(PlainCommands, ReadsIntoVariablesOnly) {
       Statement("IOREAD into a constant keeps its record", IOREAD, "3")
           .record(C_IORD, 2, 0, {3})
           .reports({IORD}),
-      Statement("IOREAD with no field reports twice", IOREAD).refused().reports({got(1, 0), IORD}),
-      Statement("IOREAD with two fields", IOREAD, "V 2").var("V", G1).refused().reports({got(1, 2)}),
+      Statement("IOREAD with no field reports twice", IOREAD).refused().reports({got(COUNT, 1, 0), IORD}),
+      Statement("IOREAD with two fields", IOREAD, "V 2").var("V", G1).refused().reports({got(COUNT, 1, 2)}),
       Statement("EXTREAD into a constant", EXTREAD, "1 2").record(C_EXTR, 3, 0, {1, 2}).reports({EXTRD}),
       Statement("EXTREAD into a variable", EXTREAD, "1 V").var("V", G1).record(C_EXTR, 3, 2, {1, G1}),
-      Statement("EXTREAD with one field reports twice", EXTREAD, "1").refused().reports({got(2, 1), EXTRD}),
-      Statement("EXTREAD with three fields", EXTREAD, "1 V 3").var("V", G1).refused().reports({got(2, 3)}),
+      Statement("EXTREAD with one field reports twice", EXTREAD, "1").refused().reports({got(COUNT, 2, 1), EXTRD}),
+      Statement("EXTREAD with three fields", EXTREAD, "1 V 3").var("V", G1).refused().reports({got(COUNT, 2, 3)}),
       Statement("EXTCHECK is not tested", EXTCHECK, "1 2").record(C_EXTRC, 3, 0, {1, 2}),
   });
 }
@@ -179,7 +170,7 @@ TEST(PlainCommands, SetupKinds) {
           .reports({"ERROR: XRATE Unexpected number of parameters Expected 2 Got 3\n"}),
       Statement("kind 4 has no rule", SETUP, "4").record(C_SETUP, 4, 0, {4, 0, 0}),
       Statement("no field at all", SETUP).record(C_SETUP, 4, 0, {0, 0, 0}),
-      Statement("four fields", SETUP, "1 2 3 4").refused().reports({got(3, 4)}),
+      Statement("four fields", SETUP, "1 2 3 4").refused().reports({got(COUNT, 3, 4)}),
       Statement("a variable kind", SETUP, "V 2")
           .var("V", G1)
           .record(C_SETUP, 4, 1, {G1, 2, 0})
@@ -187,7 +178,7 @@ TEST(PlainCommands, SetupKinds) {
       Statement("a variable kind and too many fields", SETUP, "V 2 3 4")
           .var("V", G1)
           .refused()
-          .reports({INTEGER, got(3, 4)}),
+          .reports({INTEGER, got(COUNT, 3, 4)}),
   });
 }
 

@@ -27,6 +27,19 @@
 inline const std::string COUNT = "ERROR: Unexpected number of parameters Expected ";
 inline const std::string ATLEAST = "ERROR: Unexpected number of parameters - Expected> ";
 
+// A count message: one of the openings above with its two numbers.
+inline std::string got(const std::string& opening, int expected, int n) {
+  return opening + std::to_string(expected) + " Got " + std::to_string(n) + "\n";
+}
+
+// A keyword of a fixed count and what its statements must show: the command
+// code of its record, and the number of fields it takes.
+struct Fixed {
+  const char* keyword;
+  int code;
+  int count;
+};
+
 // The row of the program's keyword table that the reader picks for a
 // statement with this keyword. Handler tests take their rows from here, so
 // a row's code, count or handler is tested with its handler.
