@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "converter_fixture.h"
@@ -176,43 +179,63 @@ TEST(NextLine, SkipsThousandsOfEmptyLinesAndReadsLongLinesWhole) {
   EXPECT_EQ(lines[1], "STOP ");
 }
 
-struct ListCase {
-  const char* line;  // the position starts on the blank after the keyword
-  std::vector<int32_t> values;
+using List = std::vector<int32_t>;
+
+struct OperandCase {
+  OperandCase(const char* l, List o) : line(l), operands(std::move(o)) {}
+  OperandCase(const char* l, List o, List v) : line(l), operands(std::move(o)), list(std::move(v)) {}
+  const char* line;          // from the keyword on, as a handler is given it
+  List operands;             // read one at a time, as a fixed-operand handler does
+  std::optional<List> list;  // then the value list of a list handler
 };
 
-TEST(ValueList, SeparatorRules) {
-  const ListCase cases[] = {
-      {"MEM 10,20 ", {20}},
-      {"MEM 10 , 20 ", {0, 20}},
-      {"MEM 10 = 20 ", {0, 20}},
-      {"MEM 10,,20 ", {0, 20}},
-      {"MEM 10 20 ;30 ", {20}},
-      {"MEM 10 20;30 ", {20, 30}},
-      {"MEM 10 20 ;x ", {20}},
-      {"MEM 10 20;x ", {20, 0}},
-      {"MEM 10 20 // comment ", {20, 0, 0xCE}},
-      {"MEM=10,20 ", {20}},
-      {"MEM 10 ", {}},
-      {"MEM 10 \"ab\",5 ", {0xAB, 0, 5}},
-      {"MEM 10\t\t20 ", {20}},
+TEST(OperandStep, SeparatorRules) {
+  const OperandCase cases[] = {
+      // Value lists.
+      {"MEM 10,20 ", {10}, {20}},
+      {"MEM 10 , 20 ", {10}, {0, 20}},
+      {"MEM 10 = 20 ", {10}, {0, 20}},
+      {"MEM 10,,20 ", {10}, {0, 20}},
+      {"MEM 10 20 ;30 ", {10}, {20}},
+      {"MEM 10 20;30 ", {10}, {20, 30}},
+      {"MEM 10 20 ;x ", {10}, {20}},
+      {"MEM 10 20;x ", {10}, {20, 0}},
+      {"MEM 10 20 // comment ", {10}, {20, 0, 0xCE}},
+      {"MEM=10,20 ", {10}, {20}},
+      {"MEM 10 ", {10}, {}},
+      {"MEM 10 \"ab\",5 ", {10}, {0xAB, 0, 5}},
+      {"MEM 10\t\t20 ", {10}, {20}},
+      // Fixed operands: one separator, then any run of blanks and tabs,
+      // also between the keyword and the first operand.
+      {"FILL 100, 5, 3 ", {100, 5, 3}},
+      {"FILL   100   5   3 ", {100, 5, 3}},
+      {"FILL\t\t100\t\t5\t \t3 ", {100, 5, 3}},
+      {"FILL 1=2:3(4)5{6}7;8\"9 ", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"FILL=100 5 ", {100, 5}},
+      // A separator after a blank, or a second one in a row: an empty field.
+      {"FILL 100 , 5 ", {100, 0, 5}},
+      {"FILL 100 = 5 ", {100, 0, 5}},
+      {"FILL 100,,5 ", {100, 0, 5}},
+      {"FILL 100 ;5 ", {100, 0, 5}},
+      // The closing quote is the character skipped.
+      {"FILL \"100\" 5 ", {100, 5}},
+      {"FILL \"100\",5 ", {100, 0, 5}},
+      // Operands missing at the end of the line read as 0.
+      {"FILL 5 ", {5, 0, 0}},
   };
-  for (const ListCase& k : cases) {
+  for (const OperandCase& k : cases) {
     ConverterFixture f;
-    int pos = 3;
-    EXPECT_EQ(readoperand(f.c, k.line, pos), 10) << k.line;
-    EXPECT_EQ(readvaluelist(f.c, k.line, pos), k.values) << k.line;
+    std::string keyword;
+    int pos = 0;
+    readfield(k.line, keyword, pos);
+    List operands;
+    for (size_t i = 0; i < k.operands.size(); i++) operands.push_back(readoperand(f.c, k.line, pos));
+    EXPECT_EQ(operands, k.operands) << k.line;
+    if (k.list) {
+      EXPECT_EQ(readvaluelist(f.c, k.line, pos), *k.list) << k.line;
+    }
+    EXPECT_LE(pos, static_cast<int>(std::strlen(k.line))) << k.line;
   }
-}
-
-TEST(Operand, MissingOperandsReadAsZero) {
-  ConverterFixture f;
-  const char* line = "FILL 5 ";
-  int pos = 4;
-  EXPECT_EQ(readoperand(f.c, line, pos), 5);
-  EXPECT_EQ(readoperand(f.c, line, pos), 0);
-  EXPECT_EQ(readoperand(f.c, line, pos), 0);
-  EXPECT_EQ(line[pos], '\0');
 }
 
 }  // namespace
