@@ -1,17 +1,24 @@
-// A scratch folder for the tests that need files, and the small helpers that
-// write a file and read one back. Each object makes a folder of its own,
-// under a name no other object and no other test process holds (ctest runs
-// tests side by side), and removes it with everything in it.
+// What the tests of both programs share: a scratch folder for the tests that
+// need files, the small helpers that write a file and read one back, and the
+// text helpers and streams of the tests that read what a program wrote. Each
+// Scratch object makes a folder of its own, under a name no other object and
+// no other test process holds (ctest runs tests side by side), and removes it
+// with everything in it.
 #pragma once
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 inline void writefile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -21,6 +28,62 @@ inline std::string readfile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Everything the file received, read back from the start.
+inline std::string drain(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int ch = std::getc(file); ch != EOF; ch = std::getc(file)) text.push_back(static_cast<char>(ch));
+  return text;
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> splitlines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+// `text` written `times` times over.
+inline std::string repeat(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
+
+#ifdef __GLIBC__
+// A stream that hands out `text` and then fails, like a file on a disk that
+// goes away part way through; closing it frees what it holds.
+inline std::FILE* failingread(const std::string& text) {
+  struct Source {
+    std::string text;
+    size_t at = 0;
+  };
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
+    Source& source = *static_cast<Source*>(cookie);
+    if (source.at == source.text.size()) {
+      errno = EIO;
+      return -1;
+    }
+    size_t n = std::min(size, source.text.size() - source.at);
+    source.text.copy(buffer, n, source.at);
+    source.at += n;
+    return static_cast<ssize_t>(n);
+  };
+  io.close = [](void* cookie) -> int {
+    delete static_cast<Source*>(cookie);
+    return 0;
+  };
+  Source* source = new Source{text, 0};
+  std::FILE* file = fopencookie(source, "r", io);
+  if (file == nullptr) delete source;
+  return file;
+}
+#endif
 
 class Scratch {
  public:

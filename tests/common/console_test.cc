@@ -8,14 +8,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "scratch.h"
 
-std::string drain(std::FILE* f) {
-  std::string text;
-  std::rewind(f);
-  for (int ch = std::getc(f); ch != EOF; ch = std::getc(f)) text.push_back(static_cast<char>(ch));
-  return text;
-}
+namespace {
 
 TEST(Console, LinesEitherSideOfTheFirstRoomComeOutWhole) {
   // A line is formatted in 256 bytes first and formatted again at its full

@@ -20,18 +20,6 @@
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    result.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return result;
-}
-
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -40,7 +28,7 @@ size_t count(const std::string& text, const std::string& part) {
 
 // The whole line of text that holds part; empty when none does.
 std::string lineof(const std::string& text, const std::string& part) {
-  for (const std::string& line : lines(text)) {
+  for (const std::string& line : splitlines(text)) {
     if (line.find(part) != std::string::npos) return line;
   }
   return "";
@@ -76,7 +64,7 @@ Result compilefolder(std::vector<std::string> extra = {}) {
   r.vectors = c.NVECTS;
   r.files = c.NFilenames;
   r.console = f.output();
-  r.vec = lines(readfile("t.vec"));
+  r.vec = splitlines(readfile("t.vec"));
   for (int i = 0; i < c.NCMDS; ++i) r.lens.push_back(c.commands[static_cast<size_t>(i)].LEN);
   return r;
 }
@@ -114,12 +102,6 @@ void expect_clean(const Result& r) {
   EXPECT_EQ(r.status, 0) << r.console.substr(0, 2000);
   EXPECT_EQ(r.errors, 0);
   EXPECT_EQ(static_cast<int>(r.vec.size()), r.vectors);
-}
-
-std::string repeat(const std::string& line, int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += line;
-  return text;
 }
 
 TEST(ScriptLimits, CommandTable) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -83,35 +81,11 @@ TEST_F(ReaderTest, LongPathsAreTried) {
   EXPECT_EQ(c.ERRCNT, 2);
 }
 
-#ifdef __GLIBC__
-// A stream that gives its text and then fails, like a file on a disk that
-// goes away part way through.
-struct FailingSource {
-  std::string text;
-  size_t at = 0;
-};
-
-ssize_t failingread(void* cookie, char* buffer, size_t size) {
-  FailingSource& source = *static_cast<FailingSource*>(cookie);
-  if (source.at == source.text.size()) {
-    errno = EIO;
-    return -1;
-  }
-  size_t n = std::min(size, source.text.size() - source.at);
-  source.text.copy(buffer, n, source.at);
-  source.at += n;
-  return static_cast<ssize_t>(n);
-}
-#endif
-
 TEST_F(ReaderTest, AReadThatFailsPartWayIsReported) {
 #ifdef __GLIBC__
   // The statement still being joined, and the line cut short, are dropped;
   // the statement before them stays compiled.
-  FailingSource source{"PRINT \"a\"\nPRINT \"b\" \\\nPRI", 0};
-  cookie_io_functions_t io{};
-  io.read = failingread;
-  std::FILE* f = fopencookie(&source, "r", io);
+  std::FILE* f = failingread("PRINT \"a\"\nPRINT \"b\" \\\nPRI");
   ASSERT_NE(f, nullptr);
   readscript(c, f, "s.bfm");
   std::fclose(f);

@@ -14,16 +14,6 @@
 #include "hexwriter.h"
 #include "scratch.h"
 
-// Everything the file received, read back from the start.
-inline std::string drain(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  int ch;
-  while ((ch = std::getc(file)) != EOF) text.push_back(static_cast<char>(ch));
-  return text;
-}
-
 // A fresh converter as main starts it, its console kept as text and its
 // output an empty temporary file; the files it holds are closed at the end.
 struct ConverterFixture {

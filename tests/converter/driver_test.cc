@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -140,29 +137,12 @@ TEST(ConvertFile, ResultAndInputLeftClosed) {
   }
 }
 
-#ifdef __GLIBC__
-// A stream that hands out `text`, then fails.
-ssize_t failingread(void* cookie, char* buffer, size_t size) {
-  std::string& text = *static_cast<std::string*>(cookie);
-  if (text.empty()) {
-    errno = EIO;
-    return -1;
-  }
-  size_t n = std::min(size, text.size());
-  std::memcpy(buffer, text.data(), n);
-  text.erase(0, n);
-  return static_cast<ssize_t>(n);
-}
-#endif
-
 // A read that fails part way is reported, and the line it cut short is not
 // converted.
 TEST(ConvertFile, ReadThatFailsPartWay) {
 #ifdef __GLIBC__
-  std::string text = "MEM 10 1\nMEM 20 2";
-  cookie_io_functions_t io = {failingread, nullptr, nullptr, nullptr};
   ConverterFixture f;
-  f.c.fin = fopencookie(&text, "r", io);
+  f.c.fin = failingread("MEM 10 1\nMEM 20 2");
   ASSERT_NE(f.c.fin, nullptr);
   EXPECT_EQ(convertlines(f.c, "in.txt"), 0);
   writeendrecord(f.c);

@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string repeat(const std::string& text, int times) {
-  std::string result;
-  for (int i = 0; i < times; ++i) result += text;
-  return result;
-}
-
 // MARQUE counts its data words, 5 + W for a text of W words, in the five
 // low bits of its command word, and 32 of them are coded 0: 0x1365 + W up
 // to W = 26, then 0x1360.

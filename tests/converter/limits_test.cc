@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,14 +198,6 @@ TEST(ConverterLimits, FillAndSubAddressesAtTheTopOfTheAddressSpace) {
       ASSERT_EQ(r.hex.words[address], (row.data + i * row.increment) & 0xFFFFu) << i;
     }
   }
-}
-
-std::vector<std::string> splitlines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
 }
 
 // The length N of FILL at both ends: up to 16384 words are written, a
