@@ -28,6 +28,9 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       {"", 0, 0},
       {"1 2", 1, 1},
       {"1 2 + 3", 4, 1},
+      // A comma directly after an operand is stepped over as a separator, so
+      // 1,2 is an operand after an operand.
+      {"1,2", 1, 1},
       {"5 >= 3", 1, 0},
       {"3 >= 3", 1, 0},
       {"3 >= 5", 0, 0},

@@ -43,7 +43,10 @@ TEST(References, InsideAProcedure) {
       {"A[3]", 0x3C005, ""},
       {"G[]", 0x2000, ""},
       {"G[1][2]", 0xCA000, ""},
-      {"\"G[ 1 ]\"", 0x1A000, ""},  // blanks in brackets only within quotes
+      // Blanks in brackets, possible only within quotes, are left out of the
+      // index, so a variable index is still found.
+      {"\"G[ 1 ]\"", 0x1A000, ""},
+      {"\"G[ I ]\"", 0x4002A000, ""},
       {"G[$TIME]", 0x6002A000, ""},
       {"G[9000]", 0x2328A000, "ERROR: Max Array index allowed is 8192 \n"},
       {"X", 0, ""},
@@ -265,6 +268,13 @@ TEST(Fields, StatementsSplitAsCleaned) {
       {"SET X (2+3) ", {"SET", "X", "5"}},
       {"SET X (0-5) ", {"SET", "X", "-5"}},
       {"  ; X ", {}},
+      // Only blanks and tabs are passed where a field would begin. Any other
+      // byte at or below the blank (a form feed, a byte from 0x80 up) ends a
+      // field and is stepped over as its one separator, but where a field
+      // would begin it is the field's first character: a form feed at the
+      // start of a line, and a no-break space in UTF-8 (C2 A0) between fields.
+      {"\fA B ", {"\fA", "B"}},
+      {"A\xC2\xA0" "B ", {"A", "\xA0" "B"}},
   };
   for (const SplitCase& k : cases) {
     CompilerFixture f;
