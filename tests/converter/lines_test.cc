@@ -217,6 +217,10 @@ TEST(OperandStep, SeparatorRules) {
       {"FILL 100 = 5 ", {100, 0, 5}},
       {"FILL 100,,5 ", {100, 0, 5}},
       {"FILL 100 ;5 ", {100, 0, 5}},
+      // Only blanks and tabs make the run; any other byte at or below the
+      // blank where a field would begin is a separator of its own.
+      {"FILL 100 \f5 ", {100, 0, 5}},
+      {"FILL 100 \xA0" "5 ", {100, 0, 5}},
       // The closing quote is the character skipped.
       {"FILL \"100\" 5 ", {100, 5}},
       {"FILL \"100\",5 ", {100, 0, 5}},
