@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "filekind.h"
+
 namespace samefile_detail {
 
 // The name as an absolute path with "." and ".." folded and the symbolic
@@ -61,4 +63,11 @@ inline bool samefile(const std::string& a, const std::string& b) {
     // are no text in the code page) matches only its own spelling.
     return false;
   }
+}
+
+// True when writing output would overwrite input: both name one file, and it
+// keeps what it is given. A character device or a pipe keeps nothing, so
+// naming one twice loses nothing.
+inline bool overwrites(const std::string& output, const std::string& input) {
+  return samefile(output, input) && !isstream(output);
 }

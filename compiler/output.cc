@@ -1,17 +1,13 @@
-// The vector file and the C header. Each is written to a temporary file
-// beside its target and renamed into place only when complete, so a run that
-// cannot write never leaves a half-written file where a good one stood.
-// Neither output may be a script the run read, nor the other output.
+// The vector file and the C header, and the check that neither overwrites a
+// script the run read or the other output.
 #include "output.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <system_error>
 #include <vector>
 
 #include "hexdigits.h"
+#include "outputfile.h"
 #include "samefile.h"
 #include "symbols.h"
 
@@ -22,67 +18,6 @@ constexpr int32_t vectors_version = 22;
 
 // The single body word of a vector file from a run that counted errors.
 constexpr uint32_t ERRORWORD = 255;
-
-
-// Names a temporary file may try: path ".tmp", then ".tmp1" to ".tmp99".
-constexpr int MAXTEMPORARY = 100;
-
-// True when name is a file the run must not write through: a script it read
-// or one of its outputs.
-bool reserved(const Compiler& c, const std::string& name) {
-  for (const std::string& script : c.filenames) {
-    if (samefile(name, script)) return true;
-  }
-  if (samefile(name, c.filename_out)) return true;
-  return c.print_cheader == 1 && samefile(name, c.filename_chead);
-}
-
-// The temporary file beside path: the first candidate that is no file yet
-// (so nothing that happens to stand there is replaced, and no link is
-// followed) and is not reserved; empty when every candidate is taken.
-std::string temporaryname(const Compiler& c, const std::string& path) {
-  namespace fs = std::filesystem;
-  for (int i = 0; i < MAXTEMPORARY; ++i) {
-    std::string name = path + ".tmp" + (i == 0 ? std::string() : std::to_string(i));
-    std::error_code ec;
-    fs::file_status status = fs::symlink_status(fs::path(name), ec);
-    if (fs::exists(status) || samefile(name, path) || reserved(c, name)) continue;
-    return name;
-  }
-  return std::string();
-}
-
-// Writes an output to path through a temporary file: write puts the text
-// into the open file and says whether that went well. False when any step
-// fails, in which case the temporary file is gone and the target is
-// untouched.
-bool replacefile(const Compiler& c, const std::string& path,
-                 const std::function<bool(std::FILE*)>& write) {
-  namespace fs = std::filesystem;
-  const std::string temporary = temporaryname(c, path);
-  if (temporary.empty()) return false;
-  std::FILE* file = std::fopen(temporary.c_str(), "w");
-  if (file == nullptr) return false;
-  bool ok = write(file);
-  ok = std::fclose(file) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temporary, path, ec);
-    std::error_code ignored;
-    if (ec && !fs::is_directory(path, ignored)) {
-      // Some platforms refuse to rename over an existing file.
-      fs::remove(path, ignored);
-      ec.clear();
-      fs::rename(temporary, path, ec);
-    }
-    ok = !ec;
-  }
-  if (!ok) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-  }
-  return ok;
-}
 
 int32_t labelvalue(Compiler& c, const std::string& name, bool& found) {
   int index = findglobalconstant(c, name);
@@ -149,7 +84,8 @@ void writevectors(Compiler& c, const std::string& filename) {
 
   bool errorbody = c.ERRCNT != 0;
   uint32_t checksum = 0;
-  bool written = replacefile(c, filename, [&](std::FILE* file) {
+  bool written = writeoutput(c, filename, [&](std::FILE* file) {
+    checksum = 0;
     VectorLines lines(file);
     lines.word(static_cast<uint32_t>(vectors_version) * 65536u +
                static_cast<uint32_t>(compiler_version));
@@ -195,7 +131,7 @@ void writecheader(Compiler& c, const std::string& filename) {
   auto write = [&text](std::FILE* file) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
   };
-  if (!replacefile(c, filename, write)) {
+  if (!writeoutput(c, filename, write)) {
     c.out.printf("ERROR: Cannot write C header file %s\n", filename.c_str());
     ++c.ERRCNT;
   }
@@ -205,7 +141,7 @@ int checkoutputs(Compiler& c) {
   int clear = 1;
   auto script = [&c](const std::string& output) -> const std::string* {
     for (const std::string& name : c.filenames) {
-      if (samefile(output, name)) return &name;
+      if (overwrites(output, name)) return &name;
     }
     return nullptr;
   };
@@ -221,7 +157,7 @@ int checkoutputs(Compiler& c) {
                  name->c_str());
     ++c.ERRCNT;
     clear = 0;
-  } else if (samefile(c.filename_chead, c.filename_out)) {
+  } else if (overwrites(c.filename_chead, c.filename_out)) {
     c.out.printf("ERROR: C header file %s is the vector file %s\n", c.filename_chead.c_str(),
                  c.filename_out.c_str());
     ++c.ERRCNT;

@@ -14,6 +14,7 @@ constexpr size_t VECTORLINE = 9;
 void putword(char* at, uint32_t word);
 void writevectors(Compiler& c, const std::string& filename);
 void writecheader(Compiler& c, const std::string& filename);
-// Reports, as a counted error, each output that names a script the run read
-// or the other output; 1 when the outputs may be written, 0 when not.
+// Reports, as a counted error, each output that would overwrite a script the
+// run read or the other output (a device or a pipe named twice overwrites
+// nothing); 1 when the outputs may be written, 0 when not.
 int checkoutputs(Compiler& c);

@@ -235,8 +235,9 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
   }
 
   // Opening the output empties it, so an output that is the input would
-  // lose the input before a line of it was read.
-  if (samefile(c.filename_out, c.filename_in)) {
+  // lose the input before a line of it was read (a device or a pipe named
+  // twice loses nothing).
+  if (overwrites(c.filename_out, c.filename_in)) {
     printerror(c, "Error: output file %s is the input file %s\n", c.filename_out.c_str(),
                c.filename_in.c_str());
     return 1;

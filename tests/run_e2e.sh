@@ -11,7 +11,29 @@
 #   expected/<name>   any other file: an output file the run must write
 #   expected.windows/<name>  optional: the file as the Windows build writes
 #                     it, where that differs by more than the line ends
+#   setup             optional: bash commands run in the scratch folder after
+#                     the inputs are copied, to make what files cannot carry
+#                     (devices, pipes, links, permissions); they may set
+#                     `runas`, a command the program is run under, and call
+#                     `skip REASON` where the case cannot run here
+#   after             optional: bash commands run in the scratch folder right
+#                     after the program, before the comparisons; they call
+#                     `fail MESSAGE` for each expectation that does not hold
 #   anything else     input files, copied into the scratch folder
+#
+# setup and after may use `$program` and these helpers:
+#   windowsbuild      true when the program under test is the Windows build
+#   makedevice NAME   makes NAME a character device that takes and drops
+#                     whatever is written to it, as a null device does; skips
+#                     the case where no device node can be made
+#   readpipe NAME TO  makes NAME a named pipe and starts a reader that copies
+#                     what comes through it into TO; after then calls
+#                     `waitreader`, which waits until the reader has it all
+#   ordinaryuser      where the tests run as root, who may write anywhere,
+#                     runs the program as the ordinary user nobody, from a
+#                     copy that user may read (the scratch folder must let
+#                     that user in)
+# A skipped case exits 77.
 #
 # Environment:
 #   BFM_RUNNER        a prefix to run the program with (for example wine)
@@ -26,11 +48,19 @@ name=$(basename "$case_dir")
 
 scratch=$(mktemp -d)
 converted=$(mktemp -d)
-trap 'rm -rf "$scratch" "$converted"' EXIT
+cleanup() {
+  # A case's background reader, and a folder a case made read-only, must
+  # not outlive the run or keep its folder from going.
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null; done
+  chmod -R u+w "$scratch" 2>/dev/null
+  rm -rf "$scratch" "$converted"
+}
+trap cleanup EXIT
 for f in "$case_dir"/* "$case_dir"/.[!.]*; do
   [ -e "$f" ] || continue
   base=$(basename "$f")
-  case "$base" in args|expected|expected.windows) continue ;; esac
+  case "$base" in args|expected|expected.windows|setup|after) continue ;; esac
   cp -R "$f" "$scratch/"
 done
 
@@ -41,14 +71,41 @@ if [ -f "$case_dir/args" ]; then
   done < "$case_dir/args"
 fi
 
-cd "$scratch" || exit 1
-# BFM_RUNNER lets the same cases run a cross-built program (for example
-# under wine); the program's path is then given as the runner sees it.
-${BFM_RUNNER:-} "$program" "${args[@]}" > "$scratch/.stdout" 2> "$scratch/.stderr" < /dev/null
-status=$?
-
 failed=0
 fail() { echo "FAIL [$name]: $*"; failed=1; }
+skip() { echo "SKIP [$name]: $*"; exit 77; }
+windowsbuild() { [ "${BFM_TEXT_CRLF:-0}" = 1 ]; }
+makedevice() {
+  [ "$(id -u)" = 0 ] || skip "making a device node needs root"
+  mknod "$1" c 1 3 2> /dev/null || skip "this system refuses to make a device node"
+}
+readpipe() {
+  mkfifo "$1" || skip "this system refuses to make a named pipe"
+  # A program that never opens the pipe must not hold up the run for ever.
+  timeout 60 cat "$1" > "$2" &
+  reader=$!
+}
+ordinaryuser() {
+  [ "$(id -u)" = 0 ] || return 0
+  command -v setpriv > /dev/null || skip "no setpriv to run the program as an ordinary user"
+  cp "$program" .program
+  program=$PWD/.program
+  runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+}
+waitreader() { wait "$reader" || fail "the pipe's reader ended with status $?"; }
+
+cd "$scratch" || exit 1
+runas=()
+# shellcheck source=/dev/null
+[ -f "$case_dir/setup" ] && . "$case_dir/setup"
+# BFM_RUNNER lets the same cases run a cross-built program (for example
+# under wine); the program's path is then given as the runner sees it.
+${runas[@]+"${runas[@]}"} ${BFM_RUNNER:-} "$program" "${args[@]}" \
+  > "$scratch/.stdout" 2> "$scratch/.stderr" < /dev/null
+status=$?
+cd "$scratch" || exit 1
+# shellcheck source=/dev/null
+[ -f "$case_dir/after" ] && . "$case_dir/after"
 
 # The expected form of one file on the platform under test.
 expected_file() {  # path under expected/

@@ -1,0 +1,141 @@
+// What stands at a path, asked of the system without opening it for reading
+// or writing, so that asking never blocks on a pipe or disturbs a device.
+#include "filekind.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+// A named pipe is a stream; opening it to ask would connect to its server.
+bool pipename(const std::string& path) {
+  const std::string prefix = "\\\\.\\pipe\\";
+  if (path.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char ch = path[i] == '/' ? '\\' : path[i];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != prefix[i]) return false;
+  }
+  return true;
+}
+
+FileFacts handlefacts(HANDLE handle) {
+  DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return {FileKind::Stream, 0};
+  BY_HANDLE_FILE_INFORMATION info;
+  if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)) {
+    return {FileKind::Other, 0};
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {FileKind::Other, 0};
+  return {FileKind::Regular, info.nNumberOfLinks};
+}
+
+// Opens what the path reaches only to ask about it: no access asked for
+// first, read access for a device that wants one (CON).
+HANDLE openforfacts(const std::string& path, DWORD& error) {
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = CreateFileA(path.c_str(), 0, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) return handle;
+  error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return handle;
+  return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+#endif
+
+}  // namespace
+
+FileFacts filefacts(const std::string& path) {
+#ifdef _WIN32
+  if (pipename(path)) return {FileKind::Stream, 0};
+  DWORD error = 0;
+  HANDLE handle = openforfacts(path, error);
+  if (handle != INVALID_HANDLE_VALUE) {
+    FileFacts facts = handlefacts(handle);
+    CloseHandle(handle);
+    return facts;
+  }
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {FileKind::Missing, 0};
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {FileKind::Other, 0};
+  return {FileKind::Regular, 1};
+#else
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    // A name that leads nowhere, a link to nothing among them, is missing;
+    // a link loop or a folder that may not be searched is something else.
+    return errno == ENOENT || errno == ENOTDIR ? FileFacts{FileKind::Missing, 0}
+                                                : FileFacts{FileKind::Other, 0};
+  }
+  if (S_ISREG(st.st_mode)) return {FileKind::Regular, static_cast<uintmax_t>(st.st_nlink)};
+  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return {FileKind::Stream, 0};
+  return {FileKind::Other, 0};
+#endif
+}
+
+std::string finaltarget(const std::string& path) {
+#ifdef _WIN32
+  // The system follows every link of the path when it opens the file, and
+  // gives the final path of what it opened.
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return path;
+  }
+  DWORD error = 0;
+  HANDLE handle = openforfacts(path, error);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  std::string target(MAX_PATH, '\0');
+  for (;;) {
+    DWORD n = GetFinalPathNameByHandleA(handle, &target[0], static_cast<DWORD>(target.size()),
+                                        FILE_NAME_NORMALIZED);
+    if (n == 0) {
+      target = path;
+      break;
+    }
+    if (n < target.size()) {
+      target.resize(n);
+      break;
+    }
+    target.resize(n + 1);
+  }
+  CloseHandle(handle);
+  // The final path comes in the long form: "\\?\C:\..." or "\\?\UNC\host\...".
+  if (target.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + target.substr(8);
+  if (target.compare(0, 4, "\\\\?\\") == 0) return target.substr(4);
+  return target;
+#else
+  namespace fs = std::filesystem;
+  // More links in a row than any system follows: the chain loops.
+  constexpr int MAXLINKS = 40;
+  try {
+    fs::path at(path);
+    for (int hop = 0; hop < MAXLINKS; ++hop) {
+      std::error_code ec;
+      if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at.string();
+      fs::path next = fs::read_symlink(at, ec);
+      if (ec) return at.string();
+      // A relative target counts from the link's folder; the folder part is
+      // kept as written, so the system resolves it as it resolves the link.
+      at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+  } catch (const std::exception&) {
+    // A name that is no path on this system is no link either.
+  }
+  return path;
+#endif
+}
+
+bool isstream(const std::string& path) { return filefacts(path).kind == FileKind::Stream; }

@@ -1,0 +1,32 @@
+// What stands at a path an output is written to, and where its symbolic
+// links lead. How an output reaches its path depends on it: only a regular
+// file can be replaced by a new one; a device or a pipe can only be written
+// through, and naming one twice loses nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class FileKind {
+  Missing,  // nothing stands there yet
+  Regular,  // a regular file
+  Stream,   // a character device or a pipe: it passes on what it receives
+  Other,    // anything else: a folder, a block device, a socket, a link loop
+};
+
+struct FileFacts {
+  FileKind kind;
+  uintmax_t links;  // names of a regular file (hard links); 0 for the rest
+};
+
+// What the path reaches, its symbolic links followed.
+FileFacts filefacts(const std::string& path);
+
+// The path of the file that path finally reaches: each symbolic link at the
+// end of the path is followed, also one whose target does not exist yet. A
+// path that is no link comes back unchanged, and so does a chain of links
+// that never ends.
+std::string finaltarget(const std::string& path);
+
+// True when the path reaches a character device or a pipe.
+bool isstream(const std::string& path);
