@@ -43,12 +43,12 @@ FileFacts handlefacts(HANDLE handle) {
 
 // Opens what the path reaches only to ask about it: no access asked for
 // first, read access for a device that wants one (CON).
-HANDLE openforfacts(const std::string& path, DWORD& error) {
+HANDLE openforfacts(const std::string& path) {
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE handle = CreateFileA(path.c_str(), 0, share, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle != INVALID_HANDLE_VALUE) return handle;
-  error = GetLastError();
+  DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return handle;
   return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -61,8 +61,7 @@ HANDLE openforfacts(const std::string& path, DWORD& error) {
 FileFacts filefacts(const std::string& path) {
 #ifdef _WIN32
   if (pipename(path)) return {FileKind::Stream, 0};
-  DWORD error = 0;
-  HANDLE handle = openforfacts(path, error);
+  HANDLE handle = openforfacts(path);
   if (handle != INVALID_HANDLE_VALUE) {
     FileFacts facts = handlefacts(handle);
     CloseHandle(handle);
@@ -94,8 +93,7 @@ std::string finaltarget(const std::string& path) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return path;
   }
-  DWORD error = 0;
-  HANDLE handle = openforfacts(path, error);
+  HANDLE handle = openforfacts(path);
   if (handle == INVALID_HANDLE_VALUE) return path;
   std::string target(MAX_PATH, '\0');
   for (;;) {

@@ -74,10 +74,9 @@ Replaced replacefile(const Compiler& c, const std::string& path, const OutputTex
 }
 
 // Writes the file where it stands, through every name it has.
-bool writethrough(const std::string& path, const OutputText& write, bool& opened) {
+bool writethrough(const std::string& path, const OutputText& write) {
   std::FILE* file = std::fopen(path.c_str(), "w");
-  opened = file != nullptr;
-  if (!opened) return false;
+  if (file == nullptr) return false;
   bool ok = write(file);
   return std::fclose(file) == 0 && ok;
 }
@@ -95,13 +94,13 @@ bool readwhole(const std::string& path, std::string& text) {
 }
 
 // Writes a regular file where it stands; should the writing fail part way,
-// the file gets back what it held.
+// the file gets back what it held (a file that did not even open is given
+// its own bytes again, which changes nothing).
 bool rewritefile(const std::string& path, const OutputText& write) {
   std::string before;
   bool kept = readwhole(path, before);
-  bool opened = false;
-  if (writethrough(path, write, opened)) return true;
-  if (opened && kept) {
+  if (writethrough(path, write)) return true;
+  if (kept) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr) {
       std::fwrite(before.data(), 1, before.size(), file);
@@ -122,6 +121,5 @@ bool writeoutput(const Compiler& c, const std::string& path, const OutputText& w
     if (replaced == Replaced::Failed || facts.kind == FileKind::Missing) return false;
   }
   if (facts.kind == FileKind::Regular) return rewritefile(target, write);
-  bool opened = false;
-  return writethrough(target, write, opened);
+  return writethrough(target, write);
 }
