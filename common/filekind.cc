@@ -10,6 +10,9 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include <cerrno>
 #endif
@@ -52,6 +55,51 @@ HANDLE openforfacts(const std::string& path) {
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return handle;
   return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+#else
+
+// A link that the process file system holds leads to what a process has
+// open (a pipe, a file since renamed or removed), not to a name.
+bool processlink(const std::filesystem::path& link) {
+#ifdef __linux__
+  constexpr long PROCFS_MAGIC = 0x9fa0;
+  std::filesystem::path folder = link.parent_path();
+  struct statfs info;
+  return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 &&
+         static_cast<long>(info.f_type) == PROCFS_MAGIC;
+#else
+  (void)link;
+  return false;
+#endif
+}
+
+// Follows each symbolic link at the end of path to the path it finally
+// reaches; where `descriptor` is given, tells whether one of the links was a
+// process link, where following stops.
+std::string followlinks(const std::string& path, bool* descriptor) {
+  namespace fs = std::filesystem;
+  // More links in a row than any system follows: the chain loops.
+  constexpr int MAXLINKS = 40;
+  try {
+    fs::path at(path);
+    for (int hop = 0; hop < MAXLINKS; ++hop) {
+      std::error_code ec;
+      if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at.string();
+      if (descriptor != nullptr && processlink(at)) {
+        *descriptor = true;
+        return at.string();
+      }
+      fs::path next = fs::read_symlink(at, ec);
+      if (ec) return at.string();
+      // A relative target counts from the link's folder; the folder part is
+      // kept as written, so the system resolves it as it resolves the link.
+      at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+  } catch (const std::exception&) {
+    // A name that is no path on this system is no link either.
+  }
+  return path;
 }
 
 #endif
@@ -115,24 +163,18 @@ std::string finaltarget(const std::string& path) {
   if (target.compare(0, 4, "\\\\?\\") == 0) return target.substr(4);
   return target;
 #else
-  namespace fs = std::filesystem;
-  // More links in a row than any system follows: the chain loops.
-  constexpr int MAXLINKS = 40;
-  try {
-    fs::path at(path);
-    for (int hop = 0; hop < MAXLINKS; ++hop) {
-      std::error_code ec;
-      if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at.string();
-      fs::path next = fs::read_symlink(at, ec);
-      if (ec) return at.string();
-      // A relative target counts from the link's folder; the folder part is
-      // kept as written, so the system resolves it as it resolves the link.
-      at = next.is_absolute() ? next : at.parent_path() / next;
-    }
-  } catch (const std::exception&) {
-    // A name that is no path on this system is no link either.
-  }
-  return path;
+  return followlinks(path, nullptr);
+#endif
+}
+
+bool throughdescriptor(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  bool descriptor = false;
+  followlinks(path, &descriptor);
+  return descriptor;
 #endif
 }
 

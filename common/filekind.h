@@ -28,5 +28,12 @@ FileFacts filefacts(const std::string& path);
 // that never ends.
 std::string finaltarget(const std::string& path);
 
+// True when a symbolic link on the way from path to what it reaches belongs
+// to the system's table of what a process holds open (/dev/fd/N,
+// /proc/self/fd/N, /dev/stdout): it leads to the open file itself, a pipe
+// or a file whose name may since have changed, so its target is no name to
+// write to.
+bool throughdescriptor(const std::string& path);
+
 // True when the path reaches a character device or a pipe.
 bool isstream(const std::string& path);

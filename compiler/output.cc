@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "hexdigits.h"
@@ -18,6 +19,19 @@ constexpr int32_t vectors_version = 22;
 
 // The single body word of a vector file from a run that counted errors.
 constexpr uint32_t ERRORWORD = 255;
+
+// Writes an output through the shared writer, which must never make its
+// temporary file of a script the run read or of the other output; false when
+// the output could not be written whole.
+bool writeoutput(const Compiler& c, const std::string& path,
+                 const std::function<bool(std::FILE*)>& write) {
+  std::vector<std::string> others = c.filenames;
+  others.push_back(c.filename_out);
+  if (c.print_cheader == 1) others.push_back(c.filename_chead);
+  OutputFile output;
+  if (!output.open(path, others)) return false;
+  return output.close(write(output.file()));
+}
 
 int32_t labelvalue(Compiler& c, const std::string& name, bool& found) {
   int index = findglobalconstant(c, name);
@@ -85,7 +99,6 @@ void writevectors(Compiler& c, const std::string& filename) {
   bool errorbody = c.ERRCNT != 0;
   uint32_t checksum = 0;
   bool written = writeoutput(c, filename, [&](std::FILE* file) {
-    checksum = 0;
     VectorLines lines(file);
     lines.word(static_cast<uint32_t>(vectors_version) * 65536u +
                static_cast<uint32_t>(compiler_version));

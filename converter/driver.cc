@@ -11,6 +11,7 @@
 #include "hexwriter.h"
 #include "keywords.h"
 #include "lines.h"
+#include "outputfile.h"
 #include "samefile.h"
 
 namespace {
@@ -234,24 +235,26 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
     c.out.printf("tamsvik -txt | -in file -out file | -help | -debug\n");
   }
 
-  // Opening the output empties it, so an output that is the input would
-  // lose the input before a line of it was read (a device or a pipe named
-  // twice loses nothing).
+  // The output is written while the input is read, so an output that is
+  // the input would lose lines of it before they were read (a device or a
+  // pipe named twice loses nothing).
   if (overwrites(c.filename_out, c.filename_in)) {
     printerror(c, "Error: output file %s is the input file %s\n", c.filename_out.c_str(),
                c.filename_in.c_str());
     return 1;
   }
-  c.fout = std::fopen(c.filename_out.c_str(), "w");
-  if (c.fout == nullptr) {
+  // The input is the one file the output's temporary file must not be.
+  OutputFile output;
+  if (!output.open(c.filename_out, {c.filename_in})) {
     printerror(c, "Error: cannot open output file %s\n", c.filename_out.c_str());
   } else {
+    c.fout = output.file();
     c.out.printf(" Input %s   output %s\n", c.filename_in.c_str(), c.filename_out.c_str());
     convertfile(c, c.filename_in.c_str());
     writeendrecord(c);
     if (std::ferror(c.fout)) c.writefailed = true;
-    if (std::fclose(c.fout) != 0) c.writefailed = true;
     c.fout = nullptr;
+    if (!output.close(!c.writefailed)) c.writefailed = true;
     if (c.writefailed) {
       printerror(c, "Error: could not write output file %s\n", c.filename_out.c_str());
     }

@@ -1,10 +1,13 @@
 // The scratch folder and the fence of the fuzz harnesses (Linux only: it
-// wraps the C library's fopen at link time).
+// wraps the C library's fopen and open at link time).
 #include "confine.h"
 
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <system_error>
 
 extern "C" std::FILE* __real_fopen(const char* path, const char* mode);
+extern "C" int __real_open(const char* path, int flags, ...);
 
 namespace fuzz {
 namespace {
@@ -123,4 +127,21 @@ extern "C" std::FILE* __wrap_fopen(const char* path, const char* mode) {
     return nullptr;
   }
   return __real_fopen(path, mode);
+}
+
+// The outputs are opened below fopen; a new file's rights come as a third
+// argument.
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+  if (fuzz::fenced && !fuzz::allowed(path)) {
+    errno = ENOENT;
+    return -1;
+  }
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  return __real_open(path, flags, mode);
 }

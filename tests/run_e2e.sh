@@ -29,10 +29,21 @@
 #   readpipe NAME TO  makes NAME a named pipe and starts a reader that copies
 #                     what comes through it into TO; after then calls
 #                     `waitreader`, which waits until the reader has it all
-#   ordinaryuser      where the tests run as root, who may write anywhere,
+#   ordinaryuser [GROUP]
+#                     where the tests run as root, who may write anywhere,
 #                     runs the program as the ordinary user nobody, from a
 #                     copy that user may read (the scratch folder must let
-#                     that user in)
+#                     that user in); with a group number, nobody is also a
+#                     member of that group
+#   throughshell LINE runs the program through a line of bash in which "$@"
+#                     stands for the program and its arguments, for what
+#                     only a shell gives it (a process substitution, a
+#                     descriptor carried by a pipe); the shell waits for all
+#                     it started, and its status is the program's
+#   backdate NAME...  gives files an old modification time, which
+#   keptdate NAME...  then checks they still have
+#   hasstat NAME FORMAT VALUE
+#                     checks what stat -c FORMAT says of a file
 # A skipped case exits 77.
 #
 # Environment:
@@ -90,7 +101,29 @@ ordinaryuser() {
   command -v setpriv > /dev/null || skip "no setpriv to run the program as an ordinary user"
   cp "$program" .program
   program=$PWD/.program
-  runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if [ $# -gt 0 ]; then
+    runas=(setpriv --reuid=65534 --regid=65534 --groups="$1")
+  else
+    runas=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+}
+throughshell() {
+  runas=(bash -c "set -o pipefail; $1"'
+status=$?; wait; exit $status' shell)
+}
+# 2020-01-01 00:00:00 UTC, a time no run of the program gives a file.
+olddate=1577836800
+backdate() { touch -d "@$olddate" "$@"; }
+keptdate() {
+  local f
+  for f in "$@"; do
+    [ "$(stat -c %Y "$f")" = "$olddate" ] || fail "$f has a new modification time"
+  done
+}
+hasstat() {
+  local got
+  got=$(stat -c "$2" "$1")
+  [ "$got" = "$3" ] || fail "$1: stat $2 is '$got', not '$3'"
 }
 waitreader() { wait "$reader" || fail "the pipe's reader ended with status $?"; }
 
