@@ -9,8 +9,8 @@
 
 namespace {
 
-// A command line and the settings it leaves; each setting the row does not
-// name keeps its default.
+// A command line and the settings it leaves, and how many times it prints
+// the help; each setting the row does not name keeps its default.
 struct Switches {
   explicit Switches(std::vector<const char*> args) : args(std::move(args)) {}
   Switches& in(const char* name) {
@@ -33,8 +33,17 @@ struct Switches {
     print_symbols = value;
     return *this;
   }
-  Switches& cheader(int value) {
-    print_cheader = value;
+  Switches& chead(const char* name) {
+    filename_chead = name;
+    print_cheader = 1;
+    return *this;
+  }
+  Switches& eval() {
+    evaldebug = 1;
+    return *this;
+  }
+  Switches& help(int times) {
+    helps = times;
     return *this;
   }
   // The line holds an illegal switch: switchs returns 0.
@@ -51,11 +60,31 @@ struct Switches {
   int debuglevel = 0;
   int print_symbols = 0;
   int print_cheader = 0;
+  const char* filename_chead = "test.h";
+  int evaldebug = 0;
+  int helps = 0;
 };
 
+// How many times the help text stands in a console's text.
+int helpsin(const std::string& console) {
+  CompilerFixture h;
+  printhelp(h.c);
+  const std::string help = h.output();
+  int times = 0;
+  for (size_t at = console.find(help); at != std::string::npos; at = console.find(help, at + 1)) {
+    ++times;
+  }
+  return times;
+}
+
+// Each switch is shown at the shortest prefix that selects it, and one
+// character shorter, which selects no switch (the value after it is then an
+// illegal switch of its own).
 TEST(Switchs, RowsPrefixesAndOrder) {
   const Switches cases[] = {
       Switches({}),
+      Switches({"-h"}).help(1),
+      Switches({"-"}).illegal(),
       Switches({"-in", "dir/a.bfm"}).in("dir/a.bfm").out("dir/a.vec"),
       Switches({"-inputfile", "a.bfm", "-out", "b.v"}).in("a.bfm").out("b.v"),
       Switches({"-out", "b.v", "-in", "a.bfm"}).in("a.bfm").out("a.vec"),
@@ -63,15 +92,26 @@ TEST(Switchs, RowsPrefixesAndOrder) {
       Switches({"-in", "bfm"}).in("bfm"),
       Switches({"-in", ".bfm"}).in(".bfm").out(".vec"),
       Switches({"-in", "-out"}).in("-out"),
+      Switches({"-i", "x"}).illegal(),
       Switches({"-path", "inc", "-pat", "inc2"}).path("inc2"),
       Switches({"-pa", "inc"}).illegal(),
-      Switches({"-chead", "x.h"}).cheader(1),
+      Switches({"-chead", "x.h"}).chead("x.h"),
+      Switches({"-chea", "x.h"}).chead("x.h"),
+      Switches({"-che", "x.h"}).illegal(),
+      Switches({"-ou", "b.v"}).illegal(),
       Switches({"-debug", "3", "-con"}).debug(1),
       Switches({"-debug", "0x3"}).debug(3),
+      Switches({"-debu", "3"}).illegal(),
+      Switches({"-co"}).debug(1),
       Switches({"-conxyz"}).debug(1),
+      Switches({"-c"}).illegal(),
+      Switches({"-sy"}).symbols(1),
+      Switches({"-s"}).illegal(),
       Switches({"-sym", "-label"}).symbols(2),
       Switches({"-la", "-symbol"}).symbols(1),
-      Switches({"-i", "x"}).illegal(),
+      Switches({"-l"}).illegal(),
+      Switches({"-ev"}).eval(),
+      Switches({"-e"}).illegal(),
       Switches({"-debug"}).illegal(),
   };
   for (const Switches& k : cases) {
@@ -89,6 +129,9 @@ TEST(Switchs, RowsPrefixesAndOrder) {
     EXPECT_EQ(c.debug, k.debuglevel);
     EXPECT_EQ(c.print_symbols, k.print_symbols);
     EXPECT_EQ(c.print_cheader, k.print_cheader);
+    EXPECT_EQ(c.filename_chead, k.filename_chead);
+    EXPECT_EQ(c.evaldebug, k.evaldebug);
+    EXPECT_EQ(helpsin(f.output()), k.helps);
   }
 }
 

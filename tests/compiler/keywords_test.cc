@@ -16,9 +16,13 @@ TEST(Keywords, TheFirstMatchingRowIsSelected) {
     const char* keyword;
     const char* row;  // nullptr: an unknown command
   } cases[] = {
-      {"#ENDIF", "#ENDIF"},       {"#ENDIFS", "#ENDIF"},       {"#DEFINED", "#DEFINE"},
-      {"#IFDEF", "#IFDEF"},       {"#IFNDEF", "#IFNDEF"},      {"#SETPOI", "#SETPOINT"},
-      {"#SETPOINTS", "#SETPOINT"}, {"#SETPO", "#"},            {"#IFDE", "#"},
+      // Each directive at the characters it compares, one fewer (then it is
+      // a comment) and more.
+      {"#ENDIF", "#ENDIF"},       {"#ENDI", "#"},              {"#ENDIFS", "#ENDIF"},
+      {"#DEFINE", "#DEFINE"},     {"#DEFIN", "#"},             {"#DEFINED", "#DEFINE"},
+      {"#IFNDEF", "#IFNDEF"},     {"#IFNDE", "#"},             {"#IFNDEFS", "#IFNDEF"},
+      {"#IFDEF", "#IFDEF"},       {"#IFDE", "#"},              {"#IFDEFS", "#IFDEF"},
+      {"#SETPOI", "#SETPOINT"},   {"#SETPO", "#"},             {"#SETPOINTS", "#SETPOINT"},
       {"#", "#"},                 {"#WRITE", "#"},             {"!", "!"},
       {"!!", "!"},                {"READ", "READ"},            {"READS", nullptr},
       {"READSTORE", "READSTORE"}, {"READMULT", "READMULT"},    {"READMULTCHK", "READMULTCHK"},
@@ -31,6 +35,17 @@ TEST(Keywords, TheFirstMatchingRowIsSelected) {
   for (const auto& k : cases) {
     int i = firstrow(k.keyword);
     EXPECT_STREQ(i < 0 ? nullptr : keywords[i].keyword, k.row) << "keyword [" << k.keyword << "]";
+  }
+}
+
+// Only the directives and the two comment rows compare a prefix; a keyword
+// that begins with a letter is matched whole, so with one more letter it is
+// an unknown command.
+TEST(Keywords, KeywordsOfLettersMatchOnlyWhole) {
+  for (int i = 0; i < NKEYWORDS; ++i) {
+    const std::string keyword = keywords[i].keyword;
+    if (keyword[0] < 'A' || keyword[0] > 'Z') continue;
+    EXPECT_EQ(firstrow(keyword + "Q"), -1) << "keyword [" << keyword << "Q]";
   }
 }
 

@@ -51,8 +51,15 @@ TEST(References, InsideAProcedure) {
       {"G[9000]", 0x2328A000, "ERROR: Max Array index allowed is 8192 \n"},
       {"X", 0, ""},
       {"5", 0, ""},
-      {"$TIME", 0x6002, ""},
+      // Each named $-variable gives its own code, which the bus functional
+      // model reads; the whole text is compared, so $TIMER is not $TIME.
       {"$RETVALUE", 0x6001, ""},
+      {"$TIME", 0x6002, ""},
+      {"$DEBUG", 0x6003, ""},
+      {"$LINENO", 0x6004, ""},
+      {"$ERRORS", 0x6005, ""},
+      {"$TIMER", 0x6006, ""},
+      {"$LASTTIMER", 0x6007, ""},
       {"$LASTCYCLES", 0x6008, ""},
       {"$ARGVALUE3", 0x6103, ""},
       {"$RAND", 0x6220, ""},
