@@ -235,7 +235,9 @@ bool OutputFile::open(const std::string& path, const std::vector<std::string>& o
   // An existing file is written where it stands, so it keeps its access
   // list, attributes, streams and names, which a new file would not have.
   FileFacts facts = filefacts(path);
-  if (facts.kind == FileKind::Missing) return replace(finaltarget(path), false, others) == Made::Done;
+  if (facts.kind == FileKind::Missing) {
+    return replace(finaltarget(path), false, others) == Made::Done;
+  }
   if (facts.kind != FileKind::Regular) return through(path);
   const std::string target = finaltarget(path);
   // A file with the read-only attribute is refused, also where the system

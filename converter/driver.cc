@@ -252,10 +252,10 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
     c.out.printf(" Input %s   output %s\n", c.filename_in.c_str(), c.filename_out.c_str());
     convertfile(c, c.filename_in.c_str());
     writeendrecord(c);
-    if (std::ferror(c.fout)) c.writefailed = true;
     c.fout = nullptr;
-    if (!output.close(!c.writefailed)) c.writefailed = true;
-    if (c.writefailed) {
+    // Closing also finds a fault of the stream that no record write saw.
+    if (!output.close(!c.writefailed)) {
+      c.writefailed = true;
       printerror(c, "Error: could not write output file %s\n", c.filename_out.c_str());
     }
   }
