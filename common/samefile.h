@@ -13,12 +13,15 @@ namespace samefile_detail {
 
 // The name as an absolute path with "." and ".." folded and the symbolic
 // links of its existing part followed, so that two names of a file that does
-// not exist yet still compare equal.
+// not exist yet still compare equal. A link at the end of the name leads to
+// the name it holds, also where nothing stands there yet: writing the link
+// makes that file.
 inline std::filesystem::path resolved(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path path = fs::absolute(fs::path(name), ec);
-  if (ec) return fs::path(name).lexically_normal();
+  const std::string followed = finaltarget(name);
+  fs::path path = fs::absolute(fs::path(followed), ec);
+  if (ec) return fs::path(followed).lexically_normal();
   fs::path canonical = fs::weakly_canonical(path, ec);
   if (ec) return path.lexically_normal();
   return canonical.lexically_normal();

@@ -44,6 +44,16 @@
 #   keptdate NAME...  then checks they still have
 #   hasstat NAME FORMAT VALUE
 #                     checks what stat -c FORMAT says of a file
+#   stoprun [--ignore SIG] [--head] SIGNAL FIFO FIRST [SECOND]
+#                     runs the program with its stop signals at their
+#                     default (or SIG ignored) and stops it part way through
+#                     the input it reads from the named pipe FIFO: once it
+#                     has read all of the file FIRST and waits for more, it
+#                     gets SIGNAL (INT, TERM, HUP); SECOND then follows, for
+#                     a program that lives on. With --head its console goes
+#                     through `head -n 1` and it meets a closed pipe after
+#                     SECOND (see stoprun.py); the status is the shell's,
+#                     128 + the signal for a program the signal ended
 # A skipped case exits 77.
 #
 # Environment:
@@ -55,6 +65,7 @@
 set -u
 program=$1
 case_dir=$2
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 name=$(basename "$case_dir")
 
 scratch=$(mktemp -d)
@@ -124,6 +135,11 @@ hasstat() {
   local got
   got=$(stat -c "$2" "$1")
   [ "$got" = "$3" ] || fail "$1: stat $2 is '$got', not '$3'"
+}
+stoprun() {
+  command -v python3 > /dev/null || skip "no python3 to stop the program part way"
+  [ -r /proc/self/stat ] || skip "no process file system to see the program wait for input"
+  runas=(python3 "$here/stoprun.py" "$@" --)
 }
 waitreader() { wait "$reader" || fail "the pipe's reader ended with status $?"; }
 

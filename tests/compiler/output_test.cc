@@ -20,25 +20,15 @@ struct OutputTest : CompilerFixture, ::testing::Test {
   std::string path(const char* name) const { return dir.file(name); }
 };
 
-TEST_F(OutputTest, UnwritableVectorFileKeepsTheOldOne) {
+TEST_F(OutputTest, FolderWhereTheVectorFileShouldGo) {
   setglobalconstant(c, "__call_MAIN", 5);
   setglobalconstant(c, "__label_NULL_FILENAMES", 5);
-  writefile(path("t.vec"), "good\n");
-  // Every temporary name is taken, so the temporary file cannot be made; the
-  // files that stand there are left alone.
-  fs::create_directory(path("t.vec.tmp"));
-  for (int i = 1; i < 100; ++i) writefile(path("t.vec.tmp") + std::to_string(i), "mine\n");
-  writevectors(c, path("t.vec"));
-  EXPECT_EQ(readfile(path("t.vec")), "good\n");
-  EXPECT_EQ(readfile(path("t.vec.tmp99")), "mine\n");
-  EXPECT_EQ(output(), "  Writing Vectors " + path("t.vec") +
-                          "\nERROR: Cannot write vector file " + path("t.vec") + "\n");
-  EXPECT_EQ(c.ERRCNT, 1);
-
   // A folder standing where the file should go is left alone.
   fs::create_directory(path("folder.vec"));
   writevectors(c, path("folder.vec"));
-  EXPECT_EQ(c.ERRCNT, 2);
+  EXPECT_EQ(output(), "  Writing Vectors " + path("folder.vec") +
+                          "\nERROR: Cannot write vector file " + path("folder.vec") + "\n");
+  EXPECT_EQ(c.ERRCNT, 1);
   EXPECT_TRUE(fs::is_directory(path("folder.vec")));
   EXPECT_FALSE(fs::exists(path("folder.vec.tmp")));
 }

@@ -1,0 +1,205 @@
+// The handler that puts the open outputs back when a run is stopped, and
+// the guard that keeps it from finding an output half-way through a change.
+// On a POSIX system it is a signal handler: it may call only what a signal
+// handler may call, and it ends the run by the same signal, so a shell and
+// make see the status they always saw. On Windows it is a console control
+// handler, which runs on a thread of its own beside the program.
+#include "stophandler.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+// The open outputs, newest first; changed only under a StopGuard.
+StopUndo* volatile listed = nullptr;
+
+#ifdef _WIN32
+
+CRITICAL_SECTION guard;
+HANDLE mainthread = nullptr;
+
+void undo(const StopUndo& u) {
+  if (u.kind == StopUndo::PutBack) {
+    putback(u.file, u.bytes, u.size, u.times);
+    return;
+  }
+  // The file goes when its last handle closes, which ending the process
+  // does; it is made with the right to be deleted for this.
+  FILE_DISPOSITION_INFO info;
+  info.DeleteFile = TRUE;
+  SetFileInformationByHandle(u.file, FileDispositionInfo, &info, sizeof info);
+}
+
+// Ctrl-C, Ctrl-Break and a closed console. The program's own thread is
+// held still first, so that no write of its own lands after the old text
+// has gone back; the process then ends at once, as the system's own
+// handler would end it, without running what the held thread might be
+// inside of. Only calls on open handles are made here: a call that takes
+// a name may need the heap, which the held thread may hold.
+BOOL WINAPI onconsole(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
+  // Waits for an output that is changing state; never left again.
+  EnterCriticalSection(&guard);
+  if (mainthread != nullptr && SuspendThread(mainthread) != static_cast<DWORD>(-1)) {
+    // Suspending is asynchronous; asking for the thread's context waits
+    // until it is held.
+    CONTEXT context;
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(mainthread, &context);
+  }
+  for (StopUndo* u = listed; u != nullptr; u = u->next) undo(*u);
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
+}
+
+bool install() {
+  InitializeCriticalSection(&guard);
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainthread, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
+  SetConsoleCtrlHandler(onconsole, TRUE);
+  return true;
+}
+
+#else
+
+// The signals that end a run from outside and whose default action ends
+// it at once.
+constexpr int STOPSIGNALS[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ};
+
+sigset_t stops;
+
+extern "C" void onstop(int signal) {
+  StopUndo* first = listed;
+  listed = nullptr;
+  for (StopUndo* u = first; u != nullptr; u = u->next) {
+    if (u->kind == StopUndo::PutBack) {
+      putback(u->file, u->bytes, u->size, u->times);
+    } else {
+      ::unlink(u->name);
+    }
+  }
+  // The run ends by the signal that stopped it: with its default action
+  // back, the signal is raised again and let through.
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  ::raise(signal);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  ::sigprocmask(SIG_UNBLOCK, &one, nullptr);
+}
+
+bool install() {
+  sigemptyset(&stops);
+  for (int signal : STOPSIGNALS) sigaddset(&stops, signal);
+  struct sigaction ours = {};
+  ours.sa_handler = onstop;
+  // A second stop waits until the first has put everything back.
+  ours.sa_mask = stops;
+  for (int signal : STOPSIGNALS) {
+    struct sigaction old;
+    // A signal the run was started with ignored (a background job, nohup)
+    // stays ignored; one that already has a handler (a host of the code,
+    // such as a fuzzer) keeps it.
+    if (::sigaction(signal, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+        old.sa_handler == SIG_DFL) {
+      ::sigaction(signal, &ours, nullptr);
+    }
+  }
+  return true;
+}
+
+#endif
+
+}  // namespace
+
+StopGuard::StopGuard() {
+  static const bool installed = install();
+  (void)installed;
+#ifdef _WIN32
+  EnterCriticalSection(&guard);
+#else
+  ::sigprocmask(SIG_BLOCK, &stops, &saved_);
+#endif
+}
+
+StopGuard::~StopGuard() {
+#ifdef _WIN32
+  LeaveCriticalSection(&guard);
+#else
+  ::sigprocmask(SIG_SETMASK, &saved_, nullptr);
+#endif
+}
+
+void liststop(StopUndo* undo) {
+  undo->next = listed;
+  listed = undo;
+}
+
+void unliststop(StopUndo* undo) {
+  StopUndo* volatile* at = &listed;
+  while (*at != nullptr && *at != undo) at = &(*at)->next;
+  if (*at == undo) *at = undo->next;
+}
+
+#ifdef _WIN32
+
+bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* times) {
+  LARGE_INTEGER start = {};
+  bool ok = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+  size_t done = 0;
+  while (ok && done < size) {
+    DWORD part = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
+    DWORD written = 0;
+    ok = WriteFile(file, bytes + done, part, &written, nullptr) != 0 && written > 0;
+    done += written;
+  }
+  ok = ok && SetEndOfFile(file) != 0;
+  if (times != nullptr) {
+    FILETIME accessed;
+    accessed.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(times[0]) & 0xFFFFFFFFu);
+    accessed.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(times[0]) >> 32);
+    FILETIME modified;
+    modified.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(times[2]) & 0xFFFFFFFFu);
+    modified.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(times[2]) >> 32);
+    ok = SetFileTime(file, nullptr, &accessed, &modified) != 0 && ok;
+  }
+  return ok;
+}
+
+#else
+
+bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* times) {
+  bool ok = ::lseek(file, 0, SEEK_SET) == 0;
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = ::write(file, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::ftruncate(file, static_cast<off_t>(size)) == 0;
+  if (times != nullptr) {
+    struct timespec stamps[2];
+    stamps[0].tv_sec = static_cast<time_t>(times[0]);
+    stamps[0].tv_nsec = static_cast<long>(times[1]);
+    stamps[1].tv_sec = static_cast<time_t>(times[2]);
+    stamps[1].tv_nsec = static_cast<long>(times[3]);
+    ok = ::futimens(file, stamps) == 0 && ok;
+  }
+  return ok;
+}
+
+#endif

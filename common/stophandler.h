@@ -1,0 +1,61 @@
+// What a run stopped from outside (Ctrl-C, kill, a closed terminal or
+// console, a reader of its console that went away, a file size limit) puts
+// back before it ends: every output still open is left as it was before the
+// run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#ifdef _WIN32
+using NativeFile = void*;  // a file's HANDLE
+#else
+using NativeFile = int;    // a file descriptor
+#endif
+
+// What putting one open output back takes. It is read by the stop handler,
+// so it is filled before it is listed and left alone while it is listed.
+struct StopUndo {
+  enum Kind {
+    Remove,   // a file the run made: it goes
+    PutBack,  // a file written where it stands: it gets back `bytes` and `times`
+  };
+  Kind kind = Remove;
+  NativeFile file{};             // the output's own open file
+  const char* name = nullptr;    // Remove: the file's name (removed by name off Windows)
+  const char* bytes = nullptr;   // PutBack: the old text
+  size_t size = 0;
+  const int64_t* times = nullptr;  // PutBack: as readtimes gives them; none when null
+  StopUndo* next = nullptr;
+};
+
+// Holds off every stop while an output changes state (is made, listed,
+// renamed, closed), so that a stop never finds it half-way: a stop that
+// comes meanwhile takes effect when the last guard ends. The first guard
+// of a run sets up the handlers; a signal the run was started with ignored
+// stays ignored.
+class StopGuard {
+ public:
+  StopGuard();
+  ~StopGuard();
+  StopGuard(const StopGuard&) = delete;
+  StopGuard& operator=(const StopGuard&) = delete;
+
+ private:
+#ifndef _WIN32
+  sigset_t saved_;  // the signal mask to go back to
+#endif
+};
+
+// Lists and unlists an open output; called under a StopGuard.
+void liststop(StopUndo* undo);
+void unliststop(StopUndo* undo);
+
+// Writes `size` bytes of `bytes` over the file from its start, cuts it
+// there and gives it `times` (when given). It calls only what a signal
+// handler may call, so the stop handler and a failed write share it.
+bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* times);

@@ -1,0 +1,119 @@
+// A run stopped while an output is open, at the moments no end-to-end case
+// can time: part way through a write of the program's own, and while an
+// output is closing. Each stop runs in a child process of the test, which
+// the stop ends; the test then looks at what the child left.
+#include "stophandler.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "outputfile.h"
+#include "scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2020-01-01 00:00:00 UTC, a time no run gives a file.
+constexpr time_t OLDTIME = 1577836800;
+
+void backdate(const std::string& path) {
+  struct timespec stamps[2] = {{OLDTIME, 0}, {OLDTIME, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), stamps, 0), 0);
+}
+
+time_t modified(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+// Opens the output, writes text past the stream's buffer so that some of
+// it is in the file, and is stopped before it closes.
+void stoppedwhilewriting(const std::string& path) {
+  OutputFile output;
+  if (!output.open(path, {})) std::_Exit(3);
+  const std::string line(99, 'x');
+  for (int i = 0; i < 1000; ++i) std::fprintf(output.file(), "%s\n", line.c_str());
+  std::fflush(output.file());
+  std::raise(SIGTERM);
+  std::_Exit(4);  // not reached: the stop ends the run
+}
+
+TEST(Stop, PutsEveryOutputBack) {
+  struct Case {
+    const char* what;
+    const char* name;  // the output's name; 255 bytes leave no room for a temporary name
+    bool existing;     // an old file stands there
+    bool hardlink;     // ... with a second name, so it is written where it stands
+  };
+  const std::string longest(255, 'n');
+  const Case cases[] = {
+      {"a file of one name, replaced through a temporary file", "t.vec", true, false},
+      {"a file of two names, written where it stands", "t.vec", true, true},
+      {"a new file, made through a temporary file", "t.vec", false, false},
+      {"a new file made where it is named", longest.c_str(), false, false},
+      {"an old file written where it stands", longest.c_str(), true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scratch dir;
+    const std::string path = dir.file(k.name);
+    if (k.existing) {
+      writefile(path, "old\n");
+      if (k.hardlink) fs::create_hard_link(path, dir.file("other.vec"));
+      backdate(path);
+    }
+    EXPECT_EXIT(stoppedwhilewriting(path), ::testing::KilledBySignal(SIGTERM), "");
+    if (k.existing) {
+      EXPECT_EQ(readfile(path), "old\n");
+      EXPECT_EQ(modified(path), OLDTIME);
+      if (k.hardlink) {
+        EXPECT_TRUE(fs::equivalent(path, dir.file("other.vec")));
+      }
+    } else {
+      EXPECT_FALSE(fs::exists(path));
+    }
+    // Nothing else is left in the folder: no temporary file.
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, k.existing ? (k.hardlink ? 2u : 1u) : 0u);
+  }
+}
+
+// A stop that comes while an output changes state waits until the change
+// is done: here the output is closed with the stop already waiting, and the
+// run ends only after the whole text stands at its path.
+TEST(Stop, ComesAfterAnOutputIsWhole) {
+  for (bool hardlink : {false, true}) {
+    SCOPED_TRACE(hardlink ? "written where it stands" : "replaced through a temporary file");
+    Scratch dir;
+    const std::string path = dir.write("t.vec", "old\n");
+    if (hardlink) fs::create_hard_link(path, dir.file("other.vec"));
+    auto closing = [&path] {
+      OutputFile output;
+      if (!output.open(path, {})) std::_Exit(3);
+      std::fputs("new\n", output.file());
+      {
+        StopGuard guard;
+        std::raise(SIGTERM);
+        if (!output.close(true)) std::_Exit(5);
+      }
+      std::_Exit(4);  // not reached: the stop ends the run once the guard goes
+    };
+    EXPECT_EXIT(closing(), ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(readfile(path), "new\n");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+  }
+}
+
+}  // namespace
