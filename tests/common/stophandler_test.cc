@@ -90,6 +90,31 @@ TEST(Stop, PutsEveryOutputBack) {
   }
 }
 
+// A stop leaves an output alone once it is closed, as vorlisk's vector file
+// is when the stop comes while its C header is written; both are written
+// where they stand, so a stop that still took the first for open would
+// give it (or the second, through a descriptor number used again) the
+// wrong old text.
+TEST(Stop, LeavesAClosedOutputAlone) {
+  Scratch dir;
+  const std::string vector = dir.write("t.vec", "old vector\n");
+  const std::string header = dir.write("t.h", "old header\n");
+  fs::create_hard_link(vector, dir.file("vector.link"));
+  fs::create_hard_link(header, dir.file("header.link"));
+  auto bothoutputs = [&] {
+    {
+      OutputFile first;
+      if (!first.open(vector, {})) std::_Exit(3);
+      std::fputs("new vector\n", first.file());
+      if (!first.close(true)) std::_Exit(5);
+    }
+    stoppedwhilewriting(header);
+  };
+  EXPECT_EXIT(bothoutputs(), ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(readfile(vector), "new vector\n");
+  EXPECT_EQ(readfile(header), "old header\n");
+}
+
 // A stop that comes while an output changes state waits until the change
 // is done: here the output is closed with the stop already waiting, and the
 // run ends only after the whole text stands at its path.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "compiler_fixture.h"
 #include "output.h"
 #include "scratch.h"
@@ -38,7 +40,14 @@ TEST_F(OutputTest, TemporaryFileReplacesNothing) {
   setglobalconstant(c, "__label_NULL_FILENAMES", 5);
   c.NVECTS = 5;
   // A file of the temporary's first name, and a link there pointing at a
-  // script, both stay as they are.
+  // script, both stay as they are; the next free name takes the text, which
+  // then replaces the old vector file.
+  writefile(path("t.vec"), "old\n");
+  const auto inode = [this] {
+    struct stat st;
+    return ::stat(path("t.vec").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto before = inode();
   writefile(path("t.vec.tmp"), "mine\n");
   writefile(path("s.bfm"), "NOP\n");
   fs::create_symlink(path("s.bfm"), path("t.vec.tmp1"));
@@ -50,6 +59,7 @@ TEST_F(OutputTest, TemporaryFileReplacesNothing) {
   EXPECT_EQ(readfile(path("s.bfm")), "NOP\n");
   EXPECT_TRUE(fs::is_symlink(path("t.vec.tmp1")));
   EXPECT_FALSE(fs::exists(path("t.vec.tmp2")));
+  EXPECT_NE(inode(), before);
   EXPECT_EQ(c.ERRCNT, 0);
 }
 
