@@ -26,16 +26,23 @@ StopUndo* volatile listed = nullptr;
 CRITICAL_SECTION guard;
 HANDLE mainthread = nullptr;
 
-void undo(const StopUndo& u) {
+// `held` tells that the program's own thread is held for good, so that
+// nothing of its own uses the output's handle again.
+void undo(const StopUndo& u, bool held) {
   if (u.kind == StopUndo::PutBack) {
     putback(u.file, u.bytes, u.size, u.times);
     return;
   }
   // The file goes when its last handle closes, which ending the process
-  // does; it is made with the right to be deleted for this.
+  // does; it is made with the right to be deleted for this. Closed here,
+  // the handle takes the file with it before the process is seen to end:
+  // wine closes the handles of a process only after its end is seen, and
+  // a file that stood a moment longer would be found by whoever waited.
   FILE_DISPOSITION_INFO info;
   info.DeleteFile = TRUE;
-  SetFileInformationByHandle(u.file, FileDispositionInfo, &info, sizeof info);
+  if (SetFileInformationByHandle(u.file, FileDispositionInfo, &info, sizeof info) && held) {
+    CloseHandle(u.file);
+  }
 }
 
 // Ctrl-C, Ctrl-Break and a closed console. The program's own thread is
@@ -50,14 +57,20 @@ BOOL WINAPI onconsole(DWORD event) {
   }
   // Waits for an output that is changing state; never left again.
   EnterCriticalSection(&guard);
-  if (mainthread != nullptr && SuspendThread(mainthread) != static_cast<DWORD>(-1)) {
+  // The thread is held only while an output is listed, which is never the
+  // case once the run is ending: a thread that ends the process ends every
+  // other thread first, and held after that (this one gone) it would never
+  // end the process itself, which would then live on for ever.
+  bool held = false;
+  if (listed != nullptr && mainthread != nullptr &&
+      SuspendThread(mainthread) != static_cast<DWORD>(-1)) {
     // Suspending is asynchronous; asking for the thread's context waits
     // until it is held.
     CONTEXT context;
     context.ContextFlags = CONTEXT_CONTROL;
-    GetThreadContext(mainthread, &context);
+    held = GetThreadContext(mainthread, &context) != 0;
   }
-  for (StopUndo* u = listed; u != nullptr; u = u->next) undo(*u);
+  for (StopUndo* u = listed; u != nullptr; u = u->next) undo(*u, held);
   TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
   return TRUE;
 }

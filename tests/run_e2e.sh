@@ -11,6 +11,10 @@
 #   expected/<name>   any other file: an output file the run must write
 #   expected.windows/<name>  optional: the file as the Windows build writes
 #                     it, where that differs by more than the line ends
+#   expected.windows/exit  optional: the Windows build's exit status, where
+#                     it differs; under wine the shell sees the low byte of
+#                     the Windows exit code (58 for a run Ctrl-C ended, whose
+#                     code is STATUS_CONTROL_C_EXIT, 0xC000013A)
 #   setup             optional: bash commands run in the scratch folder after
 #                     the inputs are copied, to make what files cannot carry
 #                     (devices, pipes, links, permissions); they may set
@@ -49,8 +53,9 @@
 #                     default (or SIG ignored) and stops it part way through
 #                     the input it reads from the named pipe FIFO: once it
 #                     has read all of the file FIRST and waits for more, it
-#                     gets SIGNAL (INT, TERM, HUP); SECOND then follows, for
-#                     a program that lives on. With --head its console goes
+#                     gets SIGNAL (INT, TERM, HUP; under wine INT is Ctrl-C
+#                     to the Windows build); SECOND then follows, for a
+#                     program that lives on. With --head its console goes
 #                     through `head -n 1` and it meets a closed pipe after
 #                     SECOND (see stoprun.py); the status is the shell's,
 #                     128 + the signal for a program the signal ended
@@ -138,7 +143,7 @@ hasstat() {
 }
 stoprun() {
   command -v python3 > /dev/null || skip "no python3 to stop the program part way"
-  [ -r /proc/self/stat ] || skip "no process file system to see the program wait for input"
+  python3 "$here/stoprun.py" --check || skip "no way here to see the program wait for input"
   runas=(python3 "$here/stoprun.py" "$@" --)
 }
 waitreader() { wait "$reader" || fail "the pipe's reader ended with status $?"; }
@@ -184,7 +189,9 @@ compare() {  # expected actual label
 
 compare "$case_dir/expected/stdout" "$scratch/.stdout" "console output"
 expected_status=0
-[ -f "$case_dir/expected/exit" ] && expected_status=$(tr -d ' \r\n' < "$case_dir/expected/exit")
+exit_file=$case_dir/expected/exit
+windowsbuild && [ -f "$case_dir/expected.windows/exit" ] && exit_file=$case_dir/expected.windows/exit
+[ -f "$exit_file" ] && expected_status=$(tr -d ' \r\n' < "$exit_file")
 [ "$status" = "$expected_status" ] || fail "exit status: expected $expected_status, got $status"
 if [ -s "$scratch/.stderr" ]; then
   fail "unexpected standard error output:"

@@ -3,6 +3,7 @@
 depend on timing, and exits with its status as a shell would give it.
 
     stoprun.py [--ignore SIG] [--head] SIGNAL FIFO FIRST [SECOND] -- PROGRAM ARG...
+    stoprun.py --check
 
 FIFO becomes a named pipe, which the program must read (one of its ARGs
 names it). The program starts with every stop signal (HUP, INT, PIPE, TERM,
@@ -11,23 +12,42 @@ job starts with INT ignored), except those given with --ignore, which it
 starts ignoring, as under nohup. FIRST (a file) goes down the pipe; once the
 program has read all of it and waits for more, SIGNAL (INT, TERM, HUP...)
 is sent to it. Then SECOND, if given, goes down the pipe and the pipe is
-closed, for a program that lives on.
+closed, for a program that lives on; without SECOND the pipe stays open
+until the program has ended (or a minute has gone by).
 
 With --head the program's console goes through `head -n 1`, as when a user
 glances at its first line: SIGNAL is then PIPE and is not sent. Once head
 has its line and is gone, SECOND goes down the pipe, and the program's next
 line to the console meets a closed pipe.
+
+That the program waits for more is seen, not guessed: nothing it has not
+read is left in the pipe, and then one of its threads is in a read of the
+pipe or in a poll for it (a Windows build under wine polls, on whichever
+thread reads). --check tells, by its status, whether this machine lets
+that be seen.
 """
 import fcntl
 import os
+import platform
+import select
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
 STOPS = ("HUP", "INT", "PIPE", "TERM", "XFSZ")
+# Seconds a stopped program may take to end, far beyond what any takes.
+STOPPING = 60
+
+# The calls in which a thread waits to read a descriptor: those that take
+# it first (read, readv) and those that take a list of pollfd (poll, ppoll).
+CALLS = {
+    "x86_64": ({0, 19}, {7, 271}),
+    "aarch64": ({63, 65}, {73}),
+}
 
 
 def signum(name):
@@ -36,6 +56,8 @@ def signum(name):
 
 def main():
     args = sys.argv[1:]
+    if args == ["--check"]:
+        check()
     ignored = []
     head = False
     while args and args[0].startswith("--") and args[0] != "--":
@@ -55,7 +77,12 @@ def main():
             signal.signal(signum(name), signal.SIG_IGN if name in ignored else signal.SIG_DFL)
         signal.pthread_sigmask(signal.SIG_SETMASK, [])
 
+    # The writing end is open before the program starts, held open meanwhile
+    # by a reading end of our own: wine opens a named pipe without waiting
+    # for a writer, and a pipe with no writer reads as ended.
     os.mkfifo(fifo)
+    ours = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    pipe = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
     reader = None
     if head:
         program = subprocess.Popen(command, preexec_fn=start, stdout=subprocess.PIPE)
@@ -64,57 +91,146 @@ def main():
     else:
         program = subprocess.Popen(command, preexec_fn=start)
 
-    # The pipe opens for writing once the program opens it for reading.
-    pipe = None
-    while pipe is None and program.poll() is None:
-        try:
-            pipe = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-        except OSError:
-            time.sleep(0.01)
-    if pipe is not None:
-        os.set_blocking(pipe, True)
-        try:
-            feed(pipe, parts[0])
-            waitforinput(program, pipe)
-            if head:
-                reader.wait()
-            else:
-                program.send_signal(signum(stop))
-            if len(parts) > 1:
-                feed(pipe, parts[1])
-        except BrokenPipeError:
-            pass
-        os.close(pipe)
+    try:
+        feed(pipe, parts[0], program)
+        waitforinput(program, pipe, os.fstat(pipe))
+        # The program holds the pipe open by now: a write once it has
+        # gone meets a closed pipe.
+        os.close(ours)
+        ours = None
+        if head:
+            reader.wait()
+        else:
+            program.send_signal(signum(stop))
+        if len(parts) > 1:
+            feed(pipe, parts[1], program)
+        else:
+            # The input neither grows nor ends before the program has: a
+            # Windows build under wine meets Ctrl-C on a thread that starts
+            # meanwhile, while its own thread reads on, and an input that
+            # ended then would let it finish first. One that takes no notice
+            # of the signal is let finish, for its case to find.
+            try:
+                program.wait(timeout=STOPPING)
+            except subprocess.TimeoutExpired:
+                pass
+    except BrokenPipeError:
+        pass
+    if ours is not None:
+        os.close(ours)
+    os.close(pipe)
     status = program.wait()
     if reader is not None:
         reader.wait()
     sys.exit(128 - status if status < 0 else status)
 
 
-def feed(pipe, name):
+def feed(pipe, name, program):
+    """Writes the file down the pipe (which does not block); gives up should
+    the program end first and leave the pipe full."""
     with open(name, "rb") as part:
         data = part.read()
     while data:
-        data = data[os.write(pipe, data):]
+        try:
+            data = data[os.write(pipe, data):]
+        except BlockingIOError:
+            if program.poll() is not None:
+                return
+            select.select([], [pipe], [], 0.1)
 
 
-def waitforinput(program, pipe):
+def waitforinput(program, pipe, fifo):
     """Returns once the program has taken everything from the pipe and
-    sleeps (waits for more), or has ended."""
+    waits for more, or has ended."""
     while program.poll() is None:
+        # Nothing is left unread before the threads are looked at, so a read
+        # seen then finds nothing to take and can only wait.
         unread = struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0\0\0\0"))[0]
-        if unread == 0 and sleeping(program.pid):
+        if unread == 0 and waiting(program.pid, fifo):
             return
         time.sleep(0.01)
 
 
-def sleeping(pid):
+def waiting(pid, fifo):
+    """True when a thread of the process is in a call that reads the pipe
+    fifo (as os.stat gives it) or waits to."""
+    reads, polls = CALLS[platform.machine()]
     try:
-        with open("/proc/%d/stat" % pid) as stat:
-            # The state follows the name, which is in parentheses.
-            return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+        threads = os.listdir("/proc/%d/task" % pid)
     except OSError:
         return False
+    for thread in threads:
+        try:
+            # A running thread shows "running"; one asleep in a call, its
+            # number and arguments.
+            with open("/proc/%d/task/%s/syscall" % (pid, thread)) as call:
+                fields = call.read().split()
+            if not fields[0].isdigit():
+                continue
+            number = int(fields[0])
+            args = [int(field, 16) for field in fields[1:7]]
+            if number in reads:
+                descriptors = [args[0]]
+            elif number in polls:
+                descriptors = polled(pid, args[0], args[1])
+            else:
+                continue
+            if any(ispipe(pid, fd, fifo) for fd in descriptors):
+                return True
+        except (OSError, ValueError, IndexError):
+            # A thread that ended, or a call that ended, meanwhile.
+            continue
+    return False
+
+
+def polled(pid, address, count):
+    """The descriptors in a list of pollfd that are polled for input."""
+    with open("/proc/%d/mem" % pid, "rb") as memory:
+        memory.seek(address)
+        data = memory.read(8 * count)
+    result = []
+    for i in range(len(data) // 8):
+        fd, events, _ = struct.unpack_from("ihh", data, 8 * i)
+        if events & select.POLLIN:
+            result.append(fd)
+    return result
+
+
+def ispipe(pid, fd, fifo):
+    try:
+        st = os.stat("/proc/%d/fd/%d" % (pid, fd))
+    except OSError:
+        return False
+    return st.st_ino == fifo.st_ino and st.st_dev == fifo.st_dev
+
+
+def check():
+    """Exits 0 when a process waiting to read a pipe can be seen here."""
+    if platform.machine() not in CALLS:
+        sys.exit(1)
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "pipe")
+        os.mkfifo(fifo)
+        ours = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        pipe = os.open(fifo, os.O_WRONLY)
+        reader = os.fork()
+        if reader == 0:
+            # Only the writer's own end may keep the pipe open.
+            os.close(pipe)
+            os.close(ours)
+            os.read(os.open(fifo, os.O_RDONLY), 1)
+            os._exit(0)
+        try:
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline:
+                if waiting(reader, os.fstat(pipe)):
+                    sys.exit(0)
+                time.sleep(0.01)
+            sys.exit(1)
+        finally:
+            os.close(pipe)
+            os.close(ours)
+            os.waitpid(reader, 0)
 
 
 if __name__ == "__main__":
