@@ -379,14 +379,12 @@ void OutputFile::made(Way way, const std::string& target, int descriptor) {
   undo_.file = nativeof(descriptor);
   undo_.name = way == Way::Replace ? temporary_.c_str() : path_.c_str();
   liststop(&undo_);
-  listed_ = true;
 }
 
 // Gives up a file the run made before any text went into it.
 void OutputFile::abandon(int descriptor) {
   StopGuard guard;
   unliststop(&undo_);
-  listed_ = false;
   closedescriptor(descriptor);
   std::remove(undo_.name);
   way_ = Way::Closed;
@@ -411,7 +409,6 @@ bool OutputFile::inplace(const std::string& target, int descriptor) {
     undo_.size = old_.bytes.size();
     undo_.times = old_.times;
     liststop(&undo_);
-    listed_ = true;
   }
   return true;
 }
@@ -467,8 +464,9 @@ bool OutputFile::close(bool whole) {
       std::remove(temporary_.c_str());
       break;
   }
-  if (listed_) unliststop(&undo_);
-  listed_ = false;
+  // An output that was never listed (written through, or in place with no
+  // old text to put back) is not found there.
+  unliststop(&undo_);
   old_ = OldFile();
   return ok;
 }

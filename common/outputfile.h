@@ -74,5 +74,4 @@ class OutputFile {
   bool existing_ = false;  // Replace: a file stands at path_
   OldFile old_;            // InPlace
   StopUndo undo_;          // how a stopped run puts this output back
-  bool listed_ = false;    // undo_ is listed with the stop handler
 };

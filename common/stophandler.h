@@ -51,7 +51,8 @@ class StopGuard {
 #endif
 };
 
-// Lists and unlists an open output; called under a StopGuard.
+// Lists and unlists an open output; called under a StopGuard. Unlisting
+// one that is not listed does nothing.
 void liststop(StopUndo* undo);
 void unliststop(StopUndo* undo);
 
