@@ -56,7 +56,7 @@ void Console::write(const char* data, std::size_t size) {
 bool Console::flush() {
   if (stream_ != nullptr) {
     errno = 0;
-    if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) failed();
+    if (std::fflush(stream_) != 0) failed();
   }
   return failure_ == 0;
 }
