@@ -1,7 +1,19 @@
-// Formats console lines and hands them to the stream or the capture buffer.
+// Formats console lines and hands them to the stream or the capture buffer,
+// remembers the first write that failed, and holds the places of the
+// standard descriptors a run was started without.
 #include "console.h"
 
+#include <cerrno>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdlib>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 void Console::printf(const char* format, ...) {
   va_list args;
@@ -31,8 +43,67 @@ void Console::vprintf(const char* format, va_list args) {
 
 void Console::write(const char* data, std::size_t size) {
   if (stream_ != nullptr) {
-    std::fwrite(data, 1, size, stream_);
+    // A reason left over from an earlier call must not pass for this one's.
+    errno = 0;
+    // A stream without a buffer counts the text as written even when the
+    // write failed; only its error flag tells.
+    if (std::fwrite(data, 1, size, stream_) != size || std::ferror(stream_) != 0) failed();
   } else {
     text_.append(data, size);
   }
+}
+
+bool Console::flush() {
+  if (stream_ != nullptr) {
+    errno = 0;
+    if (std::fflush(stream_) != 0) failed();
+  }
+  return failure_ == 0;
+}
+
+void Console::failed() {
+  // The first reason is the one to give: the writes after it fail for the
+  // same cause, or only because it came first. A failure that left no
+  // errno still counts.
+  if (failure_ != 0) return;
+  failure_ = errno != 0 ? errno : EIO;
+#ifdef _WIN32
+  // Windows' C library calls a write to a pipe whose reader has gone an
+  // invalid argument; it is a broken pipe there as anywhere.
+  const unsigned long system = _doserrno;
+  if (failure_ == EINVAL && (system == ERROR_NO_DATA || system == ERROR_PIPE_NOT_CONNECTED)) {
+    failure_ = EPIPE;
+  }
+#endif
+}
+
+int occupyclosedstandard(const char* null) {
+#ifndef _WIN32
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The holder is open the other way from the descriptor's own use
+    // (standard input is only read, output and error only written), so
+    // using it fails with EBADF as the closed descriptor did. Those below
+    // are open by now, so a new descriptor takes this number.
+    const bool input = fd == 0;
+    int holder = ::open(null, (input ? O_WRONLY : O_RDONLY) | O_NOCTTY);
+    if (holder < 0) {
+      // Where no null device can be opened, the end of a pipe that goes
+      // the other way holds the place just as well.
+      int ends[2];
+      if (::pipe(ends) != 0) return errno;
+      holder = ends[input ? 1 : 0];
+      ::close(ends[input ? 0 : 1]);
+    }
+    if (holder != fd) {
+      if (::dup2(holder, fd) != fd) return errno;
+      ::close(holder);
+    }
+  }
+#else
+  // Windows' C library holds the numbers of a program's standard
+  // descriptors whether or not they have a handle, so no file takes them.
+  (void)null;
+#endif
+  return 0;
 }

@@ -1,5 +1,6 @@
 // The one sink for console output of both programs: stdout in the programs,
-// a string in tests.
+// a string in tests. A console that cannot be written is remembered, so the
+// run can end saying so instead of passing for a good one.
 #pragma once
 
 #include <cstdarg>
@@ -29,7 +30,24 @@ class Console {
   const std::string& text() const { return text_; }
   void clear() { text_.clear(); }
 
+  // Hands on what the stream still holds, at the end of a run. False when
+  // any write to it failed, this one or an earlier; failure() tells why.
+  bool flush();
+  // The errno of the first write that failed; 0 while none has.
+  int failure() const { return failure_; }
+
  private:
+  void failed();
+
   std::FILE* stream_;
   std::string text_;
+  int failure_ = 0;
 };
+
+// Gives each of the standard descriptors 0, 1 and 2 that the caller left
+// closed something to hold its place, so that no file the run opens takes
+// its number; using it then fails with EBADF as the closed descriptor would
+// have. Called first thing in each program; `null` is the null device,
+// named by tests that want it missing. Returns 0, or the errno when no
+// place holder could be had.
+int occupyclosedstandard(const char* null = "/dev/null");

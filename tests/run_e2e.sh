@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case: copies the case's input files into a scratch
 # folder, runs the program there with the case's arguments, and compares the
-# console output, the exit status and every expected output file byte for byte.
+# console output, its standard error, the exit status and every expected
+# output file byte for byte.
 #
 # Case folder layout:
 #   args              arguments, one per line (optional)
 #   expected/stdout   the exact console output
+#   expected/stderr   the exact standard error output (optional: without it
+#                     standard error must stay empty)
 #   expected/exit     the exit status (optional, default 0)
 #   expected/absent   names that must not exist after the run (optional)
 #   expected/<name>   any other file: an output file the run must write
@@ -30,6 +33,13 @@
 #   makedevice NAME   makes NAME a character device that takes and drops
 #                     whatever is written to it, as a null device does; skips
 #                     the case where no device node can be made
+#   makefulldevice NAME
+#                     the same with a device that refuses whatever is
+#                     written to it as a full disk would (No space left on
+#                     device)
+#   readergone        runs the program with SIGPIPE ignored and its console
+#                     on a pipe whose reader has already gone, so every
+#                     write there fails (Broken pipe)
 #   readpipe NAME TO  makes NAME a named pipe and starts a reader that copies
 #                     what comes through it into TO; after then calls
 #                     `waitreader`, which waits until the reader has it all
@@ -112,6 +122,22 @@ windowsbuild() { [ "${BFM_TEXT_CRLF:-0}" = 1 ]; }
 makedevice() {
   [ "$(id -u)" = 0 ] || skip "making a device node needs root"
   mknod "$1" c 1 3 2> /dev/null || skip "this system refuses to make a device node"
+}
+makefulldevice() {
+  [ "$(id -u)" = 0 ] || skip "making a device node needs root"
+  mknod "$1" c 1 7 2> /dev/null || skip "this system refuses to make a device node"
+}
+readergone() {
+  command -v python3 > /dev/null || skip "no python3 to give the program a pipe with no reader"
+  # The pipe's reading end is closed before the program starts, so no write
+  # can ever go through, however soon or late it comes.
+  runas=(python3 -c 'import os, signal, sys
+signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+reader, writer = os.pipe()
+os.close(reader)
+os.dup2(writer, 1)
+os.close(writer)
+os.execvp(sys.argv[1], sys.argv[1:])')
 }
 readpipe() {
   mkfifo "$1" || skip "this system refuses to make a named pipe"
@@ -205,14 +231,16 @@ exit_file=$case_dir/expected/exit
 windowsbuild && [ -f "$case_dir/expected.windows/exit" ] && exit_file=$case_dir/expected.windows/exit
 [ -f "$exit_file" ] && expected_status=$(tr -d ' \r\n' < "$exit_file")
 [ "$status" = "$expected_status" ] || fail "exit status: expected $expected_status, got $status"
-if [ -s "$scratch/.stderr" ]; then
+if [ -f "$case_dir/expected/stderr" ]; then
+  compare "$case_dir/expected/stderr" "$scratch/.stderr" "standard error output"
+elif [ -s "$scratch/.stderr" ]; then
   fail "unexpected standard error output:"
   head -n 20 "$scratch/.stderr"
 fi
 
 for f in "$case_dir"/expected/*; do
   base=$(basename "$f")
-  case "$base" in stdout|exit|absent) continue ;; esac
+  case "$base" in stdout|stderr|exit|absent) continue ;; esac
   if [ ! -f "$scratch/$base" ]; then
     fail "output file $base was not written"
   else
