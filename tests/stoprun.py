@@ -153,8 +153,9 @@ def main():
 
 
 def run(line):
-    """Runs a line of bash and waits for it, for a minute at most: one that
-    writes down the pipe waits for a program that has gone."""
+    """Runs a line of bash and waits for it, for a minute at most: a line
+    that writes down the pipe would wait for ever on a program that lives on
+    without reading."""
     shell = subprocess.Popen(["bash", "-c", line], start_new_session=True)
     try:
         shell.wait(timeout=STOPPING)
