@@ -1,13 +1,17 @@
-// The handler that puts the open outputs back when a run is stopped, and
-// the guard that keeps it from finding an output half-way through a change.
-// On a POSIX system it is a signal handler: it may call only what a signal
-// handler may call, and it ends the run by the same signal, so a shell and
-// make see the status they always saw. On Windows it is a console control
-// handler, which runs on a thread of its own beside the program.
+// The handler that puts the open outputs back when a run is stopped or
+// crashes, and the guard that keeps it from finding an output half-way
+// through a change. On a POSIX system it is a signal handler for every
+// signal that would end the run: it may call only what a signal handler may
+// call, and it ends the run by the same signal, so a shell and make see the
+// status they always saw. On Windows it is a console control handler, which
+// runs on a thread of its own beside the program, and the hooks of a crash
+// and of abort(), which run on the program's own thread.
 #include "stophandler.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <csignal>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +29,11 @@ StopUndo* volatile listed = nullptr;
 
 CRITICAL_SECTION guard;
 HANDLE mainthread = nullptr;
+// How many StopGuards the program's own thread is inside; changed only
+// while it holds `guard`.
+int guarded = 0;
+// The filter of a crash that was there before ours (the C runtime's).
+LPTOP_LEVEL_EXCEPTION_FILTER hostfilter = nullptr;
 
 // `held` tells that the program's own thread is held for good, so that
 // nothing of its own uses the output's handle again.
@@ -75,21 +84,101 @@ BOOL WINAPI onconsole(DWORD event) {
   return TRUE;
 }
 
+// A crash or an abort of the program's own thread puts the listed outputs
+// back, through their handles only. A crash while an output changes state
+// (inside a guard of this same thread, which lets it through) takes its
+// course alone, as it does on other systems. The guard is never left
+// again: the run is ending, and a Ctrl-C meanwhile must neither put the
+// outputs back a second time nor end the run with its own status.
+void putbackonthread() {
+  EnterCriticalSection(&guard);
+  if (guarded > 0) return;
+  StopUndo* first = listed;
+  listed = nullptr;
+  // Nothing of the program's own runs after this; the thread is as good
+  // as held.
+  for (StopUndo* u = first; u != nullptr; u = u->next) undo(*u, true);
+}
+
+LONG WINAPI oncrash(EXCEPTION_POINTERS* info) {
+  putbackonthread();
+  return hostfilter != nullptr ? hostfilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+// abort() raises SIGABRT and, should the handler return, ends the process
+// with status 3 in a way that lets the C runtime write out what its streams
+// still hold, an output's among them, over the old text just put back. So
+// the run ends here, at once, with the status abort() gives it.
+extern "C" void onabort(int) {
+  putbackonthread();
+  TerminateProcess(GetCurrentProcess(), 3);
+}
+
 bool install() {
   InitializeCriticalSection(&guard);
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainthread, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(onconsole, TRUE);
+  // A crash is handled on the thread that crashed, which after a stack
+  // overflow has little stack left: this much is kept for the handler.
+  ULONG reserve = 64 * 1024;
+  SetThreadStackGuarantee(&reserve);
+  hostfilter = SetUnhandledExceptionFilter(oncrash);
+  // An abort the run was started with ignored stays ignored; a handler of
+  // a host of the code stays.
+  void (*host)(int) = std::signal(SIGABRT, onabort);
+  if (host != SIG_DFL && host != SIG_ERR) std::signal(SIGABRT, host);
   return true;
 }
 
 #else
 
-// The signals that end a run from outside and whose default action ends
-// it at once.
-constexpr int STOPSIGNALS[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ};
+// Every signal whose default action ends the run and that a handler may
+// catch, where the system has it; the real-time signals join them in
+// eachstop(), since SIGRTMIN and SIGRTMAX need not be constants.
+constexpr int STOPSIGNALS[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    // SIGIO where a system has both names; BSD's SIGIO alone is ignored by
+    // default and stays out.
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+    SIGSYS,
+};
+
+template <typename Action>
+void eachstop(Action action) {
+  for (int signal : STOPSIGNALS) action(signal);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+#endif
+}
 
 sigset_t stops;
+
+// The stack the handler runs on, so that a run that overflowed its own
+// stack can still put its outputs back: plain static memory, well above
+// what the handler and the largest signal frame of a processor take.
+alignas(16) char handlerstack[64 * 1024];
+
+void usehandlerstack() {
+  stack_t current;
+  // A host of the code that gave the thread a stack of its own for its
+  // handlers (a sanitizer) keeps it; it serves this handler too.
+  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t ours = {};
+  ours.ss_sp = handlerstack;
+  ours.ss_size = sizeof handlerstack;
+  ::sigaltstack(&ours, nullptr);
+}
 
 extern "C" void onstop(int signal) {
   StopUndo* first = listed;
@@ -101,8 +190,10 @@ extern "C" void onstop(int signal) {
       ::unlink(u->name);
     }
   }
-  // The run ends by the signal that stopped it: with its default action
-  // back, the signal is raised again and let through.
+  // The run ends by the signal that stopped it, with a core where that
+  // signal gives one: with its default action back, the signal is raised
+  // again and let through. A crash of the program's own (a fault, abort())
+  // ends the same way, with the crash's status.
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
@@ -116,21 +207,23 @@ extern "C" void onstop(int signal) {
 
 bool install() {
   sigemptyset(&stops);
-  for (int signal : STOPSIGNALS) sigaddset(&stops, signal);
+  eachstop([](int signal) { sigaddset(&stops, signal); });
+  usehandlerstack();
   struct sigaction ours = {};
   ours.sa_handler = onstop;
+  ours.sa_flags = SA_ONSTACK;
   // A second stop waits until the first has put everything back.
   ours.sa_mask = stops;
-  for (int signal : STOPSIGNALS) {
+  eachstop([&ours](int signal) {
     struct sigaction old;
     // A signal the run was started with ignored (a background job, nohup)
     // stays ignored; one that already has a handler (a host of the code,
-    // such as a fuzzer) keeps it.
+    // such as a fuzzer or a sanitizer) keeps it.
     if (::sigaction(signal, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
         old.sa_handler == SIG_DFL) {
       ::sigaction(signal, &ours, nullptr);
     }
-  }
+  });
   return true;
 }
 
@@ -138,11 +231,16 @@ bool install() {
 
 }  // namespace
 
+// Every signal that ends a run waits while an output changes state, the
+// faults among them: a fault of the program's own inside such a short
+// moment (a SIGSEGV, SIGBUS, SIGFPE or SIGILL that the system cannot hold
+// back) takes its default action at once, with no output put back.
 StopGuard::StopGuard() {
   static const bool installed = install();
   (void)installed;
 #ifdef _WIN32
   EnterCriticalSection(&guard);
+  ++guarded;
 #else
   ::sigprocmask(SIG_BLOCK, &stops, &saved_);
 #endif
@@ -150,6 +248,7 @@ StopGuard::StopGuard() {
 
 StopGuard::~StopGuard() {
 #ifdef _WIN32
+  --guarded;
   LeaveCriticalSection(&guard);
 #else
   ::sigprocmask(SIG_SETMASK, &saved_, nullptr);

@@ -1,7 +1,8 @@
 // What a run stopped from outside (Ctrl-C, kill, a closed terminal or
-// console, a reader of its console that went away, a file size limit) puts
-// back before it ends: every output still open is left as it was before the
-// run.
+// console, a reader of its console that went away, a file size or CPU time
+// limit, any signal whose default ends a run) or ended by a crash or an
+// abort of its own puts back before it ends: every output still open is
+// left as it was before the run.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,7 @@ struct StopUndo {
 // renamed, closed), so that a stop never finds it half-way: a stop that
 // comes meanwhile takes effect when the last guard ends. The first guard
 // of a run sets up the handlers; a signal the run was started with ignored
-// stays ignored.
+// stays ignored, and one a host of the code handles keeps its handler.
 class StopGuard {
  public:
   StopGuard();

@@ -64,17 +64,20 @@
 #                     Windows build (wine cannot run under such a limit)
 #                     and a sanitized build (BFM_SANITIZED=1), which
 #                     reserves more address space than any limit allows
-#   stoprun [--ignore SIG] [--head] SIGNAL FIFO FIRST [SECOND]
-#                     runs the program with its stop signals at their
-#                     default (or SIG ignored) and stops it part way through
-#                     the input it reads from the named pipe FIFO: once it
-#                     has read all of the file FIRST and waits for more, it
-#                     gets SIGNAL (INT, TERM, HUP; under wine INT is Ctrl-C
-#                     to the Windows build); SECOND then follows, for a
-#                     program that lives on. With --head its console goes
-#                     through `head -n 1` and it meets a closed pipe after
-#                     SECOND (see stoprun.py); the status is the shell's,
-#                     128 + the signal for a program the signal ended
+#   stoprun [--ignore SIG] [--head] [--meanwhile CMD] SIGNAL FIFO FIRST [SECOND]
+#                     runs the program with every signal that ends a run at
+#                     its default (or SIG ignored), none blocked and no core
+#                     file, and stops it part way through the input it
+#                     reads from the named pipe FIFO: once it has read all
+#                     of the file FIRST and waits for more, CMD (a line of
+#                     bash) runs and is waited for, then the program gets
+#                     SIGNAL (INT, TERM, HUP, QUIT, SEGV...; under wine INT
+#                     is Ctrl-C to the Windows build), or nothing for `-`;
+#                     SECOND then follows, for a program that lives on. With
+#                     --head its console goes through `head -n 1` and it
+#                     meets a closed pipe after SECOND (see stoprun.py); the
+#                     status is the shell's, 128 + the signal for a program
+#                     a signal ended
 # A skipped case exits 77.
 #
 # Environment:

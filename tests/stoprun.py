@@ -2,18 +2,25 @@
 """Stops a program part way through its input, at a point that does not
 depend on timing, and exits with its status as a shell would give it.
 
-    stoprun.py [--ignore SIG] [--head] SIGNAL FIFO FIRST [SECOND] -- PROGRAM ARG...
+    stoprun.py [--ignore SIG] [--head] [--meanwhile CMD] SIGNAL FIFO FIRST [SECOND] -- PROGRAM ARG...
     stoprun.py --check
 
 FIFO becomes a named pipe, which the program must read (one of its ARGs
-names it). The program starts with every stop signal (HUP, INT, PIPE, TERM,
-XFSZ) at its default action, whatever this helper inherited (a background
-job starts with INT ignored), except those given with --ignore, which it
-starts ignoring, as under nohup. FIRST (a file) goes down the pipe; once the
-program has read all of it and waits for more, SIGNAL (INT, TERM, HUP...)
-is sent to it. Then SECOND, if given, goes down the pipe and the pipe is
-closed, for a program that lives on; without SECOND the pipe stays open
-until the program has ended (or a minute has gone by).
+names it). The program starts with every signal whose default ends a run
+(HUP, INT, QUIT, ILL, TRAP, ABRT, BUS, FPE, USR1, SEGV, USR2, PIPE, ALRM,
+TERM, STKFLT, XCPU, XFSZ, VTALRM, PROF, IO, PWR, SYS and the real-time
+signals, where the system has them) at its default action, whatever this
+helper inherited (a background job starts with INT ignored), except those
+given with --ignore, which it starts ignoring, as under nohup; it starts
+with no signal blocked and makes no core file (a core size limit of 0, as
+`ulimit -c 0` sets). FIRST (a file) goes down the pipe; once the program
+has read all of it and waits for more, CMD, if given, runs as a line of
+bash in the current folder and is waited for (its output goes where the
+program's goes); then SIGNAL (INT, TERM, HUP, QUIT, SEGV...) is sent to the
+program, or none when SIGNAL is `-`. Then SECOND, if given, goes down the
+pipe and the pipe is closed, for a program that lives on (with `-`, it runs
+to its end); without SECOND the pipe stays open until the program has ended
+(or a minute has gone by).
 
 With --head the program's console goes through `head -n 1`, as when a user
 glances at its first line: SIGNAL is then PIPE and is not sent. Once head
@@ -29,6 +36,7 @@ that be seen.
 import fcntl
 import os
 import platform
+import resource
 import select
 import signal
 import struct
@@ -38,7 +46,11 @@ import tempfile
 import termios
 import time
 
-STOPS = ("HUP", "INT", "PIPE", "TERM", "XFSZ")
+# The signals whose default action ends a run, by name; those this system
+# lacks are left out.
+ENDING = ("HUP", "INT", "QUIT", "ILL", "TRAP", "ABRT", "BUS", "FPE", "USR1", "SEGV",
+          "USR2", "PIPE", "ALRM", "TERM", "STKFLT", "XCPU", "XFSZ", "VTALRM", "PROF",
+          "IO", "PWR", "SYS")
 # Seconds a stopped program may take to end, far beyond what any takes.
 STOPPING = 60
 
@@ -54,28 +66,41 @@ def signum(name):
     return getattr(signal, "SIG" + name)
 
 
+def ending():
+    """The numbers of the signals whose default action ends a run."""
+    numbers = [signum(name) for name in ENDING if hasattr(signal, "SIG" + name)]
+    if hasattr(signal, "SIGRTMIN"):
+        numbers += range(signal.SIGRTMIN, signal.SIGRTMAX + 1)
+    return numbers
+
+
 def main():
     args = sys.argv[1:]
     if args == ["--check"]:
         check()
     ignored = []
     head = False
+    meanwhile = None
     while args and args[0].startswith("--") and args[0] != "--":
         if args[0] == "--ignore":
-            ignored.append(args[1])
+            ignored.append(signum(args[1]))
             args = args[2:]
         elif args[0] == "--head":
             head = True
             args = args[1:]
+        elif args[0] == "--meanwhile":
+            meanwhile = args[1]
+            args = args[2:]
         else:
             sys.exit("stoprun.py: unknown option " + args[0])
     split = args.index("--")
     stop, fifo, parts, command = args[0], args[1], args[2:split], args[split + 1:]
 
     def start():
-        for name in STOPS:
-            signal.signal(signum(name), signal.SIG_IGN if name in ignored else signal.SIG_DFL)
+        for number in ending():
+            signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
         signal.pthread_sigmask(signal.SIG_SETMASK, [])
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
     # The writing end is open before the program starts, held open meanwhile
     # by a reading end of our own: wine opens a named pipe without waiting
@@ -98,9 +123,11 @@ def main():
         # gone meets a closed pipe.
         os.close(ours)
         ours = None
+        if meanwhile is not None and program.poll() is None:
+            run(meanwhile)
         if head:
             reader.wait()
-        else:
+        elif stop != "-":
             program.send_signal(signum(stop))
         if len(parts) > 1:
             feed(pipe, parts[1], program)
@@ -123,6 +150,18 @@ def main():
     if reader is not None:
         reader.wait()
     sys.exit(128 - status if status < 0 else status)
+
+
+def run(line):
+    """Runs a line of bash and waits for it, for a minute at most: a line
+    that writes down the pipe would wait for ever on a program that lives on
+    without reading."""
+    shell = subprocess.Popen(["bash", "-c", line], start_new_session=True)
+    try:
+        shell.wait(timeout=STOPPING)
+    except subprocess.TimeoutExpired:
+        os.killpg(shell.pid, signal.SIGKILL)
+        shell.wait()
 
 
 def feed(pipe, name, program):

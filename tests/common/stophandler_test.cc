@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,15 +35,17 @@ time_t modified(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
+void terminate() { std::raise(SIGTERM); }
+
 // Opens the output, writes text past the stream's buffer so that some of
-// it is in the file, and is stopped before it closes.
-void stoppedwhilewriting(const std::string& path) {
+// it is in the file, and is stopped (by `stop`) before it closes.
+void stoppedwhilewriting(const std::string& path, void (*stop)() = terminate) {
   OutputFile output;
   if (!output.open(path, {})) std::_Exit(3);
   const std::string line(99, 'x');
   for (int i = 0; i < 1000; ++i) std::fprintf(output.file(), "%s\n", line.c_str());
   std::fflush(output.file());
-  std::raise(SIGTERM);
+  stop();
   std::_Exit(4);  // not reached: the stop ends the run
 }
 
@@ -87,6 +90,72 @@ TEST(Stop, PutsEveryOutputBack) {
       ++files;
     }
     EXPECT_EQ(files, k.existing ? (k.hardlink ? 2u : 1u) : 0u);
+  }
+}
+
+// AddressSanitizer takes the faults (SEGV, BUS, FPE) for reports of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZERFAULTS = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZERFAULTS = true;
+#else
+constexpr bool SANITIZERFAULTS = false;
+#endif
+#else
+constexpr bool SANITIZERFAULTS = false;
+#endif
+
+// Never set: it only keeps a compiler from taking the calls below for a
+// recursion without end.
+volatile bool bottom = false;
+
+// Each call keeps a block of its own on the stack, until none is left.
+int deeper(volatile char* above) {
+  volatile char block[1024];
+  block[0] = above[0];
+  if (bottom) return block[0];
+  return deeper(block) + block[0];
+}
+
+void writethroughnull() {
+  volatile int* volatile target = nullptr;
+  *target = 1;
+}
+
+void overflowstack() {
+  volatile char top[1] = {0};
+  deeper(top);
+}
+
+// A crash of the program's own code while an output is open puts the output
+// back as a stop does, and the run still ends by the crash's own signal. A
+// stack overflow leaves the handler no stack but its own.
+TEST(Stop, PutsTheOutputsBackAfterACrash) {
+  struct Case {
+    const char* what;
+    void (*crash)();
+    int signal;
+    bool fault;  // a fault of the processor rather than abort()
+  };
+  const Case cases[] = {
+      {"a write through a null pointer", writethroughnull, SIGSEGV, true},
+      {"a stack overflow", overflowstack, SIGSEGV, true},
+      {"abort()", [] { std::abort(); }, SIGABRT, false},
+  };
+  for (const Case& k : cases) {
+    if (k.fault && SANITIZERFAULTS) continue;
+    SCOPED_TRACE(k.what);
+    Scratch dir;
+    const std::string path = dir.write("t.vec", "old\n");
+    fs::create_hard_link(path, dir.file("other.vec"));
+    backdate(path);
+    EXPECT_EXIT(stoppedwhilewriting(path, k.crash), ::testing::KilledBySignal(k.signal), "");
+    // Equal to the old text only when it is all of it; a failure shows the
+    // start of the 100 KB written, not the whole.
+    EXPECT_EQ(readfile(path).substr(0, 16), "old\n");
+    EXPECT_EQ(modified(path), OLDTIME);
+    EXPECT_TRUE(fs::equivalent(path, dir.file("other.vec")));
   }
 }
 
