@@ -124,9 +124,6 @@ bool readtimes(int, const std::string& name, int64_t times[4]) {
   return true;
 }
 
-// A handle opened for writing may always set the file's times.
-bool settimes(int) { return true; }
-
 bool renamein(int, const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
