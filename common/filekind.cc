@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -206,6 +207,10 @@ int owndescriptor(const std::string& path) {
       fd = fd * 10 + (ch - '0');
     }
     return fd;
+  } catch (const std::bad_alloc&) {
+    // Memory running out says nothing of the name: taken for "no
+    // descriptor", it would have the descriptor's file opened afresh.
+    throw;
   } catch (const std::exception&) {
     return -1;
   }
