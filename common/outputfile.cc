@@ -374,7 +374,12 @@ bool endstream(std::FILE* file, bool console, bool ok) {
 }  // namespace
 
 OutputFile::~OutputFile() {
-  if (way_ != Way::Closed) close(false);
+  if (way_ != Way::Closed) {
+    close(false);
+  } else {
+    // An open that memory running out cut short may have left its folder.
+    release();
+  }
 }
 
 bool OutputFile::open(const std::string& path, const std::vector<std::string>& others) {
