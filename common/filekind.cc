@@ -101,6 +101,10 @@ std::string followlinks(const std::string& path, bool* descriptor) {
       // kept as written, so the system resolves it as it resolves the link.
       at = next.is_absolute() ? next : at.parent_path() / next;
     }
+  } catch (const std::bad_alloc&) {
+    // Memory running out says nothing of the name: taken for "no link", it
+    // would have the link replaced by a file.
+    throw;
   } catch (const std::exception&) {
     // A name that is no path on this system is no link either.
   }

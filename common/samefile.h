@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -61,6 +62,10 @@ inline bool samefile(const std::string& a, const std::string& b) {
       return !ec && same;
     }
     return samefile_detail::samespelling(samefile_detail::resolved(a), samefile_detail::resolved(b));
+  } catch (const std::bad_alloc&) {
+    // Memory running out says nothing of the names: taken for "not the same
+    // file", it would let an output be written over an input.
+    throw;
   } catch (const std::exception&) {
     // A name the platform cannot express as a path (on Windows, bytes that
     // are no text in the code page) matches only its own spelling.

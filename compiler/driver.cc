@@ -2,12 +2,15 @@
 #include "driver.h"
 
 #include <cstring>
+#include <new>
 
 #include "filenames.h"
+#include "handlers.h"
 #include "listings.h"
 #include "output.h"
 #include "passes.h"
 #include "reader.h"
+#include "symbols.h"
 #include "values.h"
 
 namespace {
@@ -62,6 +65,21 @@ const char* const helptext[] = {
     "  \n",
 };
 
+// Gives back what a compilation holds in memory: the command table, the
+// record store, the symbol tables and the texts of the statement. None of
+// this takes memory, and all of it is of no use once the run has run out.
+void droptables(Compiler& c) {
+  droprecords(c);
+  droptable(c.globalconstants);
+  droptable(c.localconstants);
+  droptable(c.localvariables);
+  droptable(c.globalvariables);
+  std::string().swap(c.source.cmdtext);
+  std::string().swap(c.ipline);
+  std::vector<std::string>().swap(c.params);
+  std::vector<int32_t>().swap(c.isvariable);
+}
+
 }  // namespace
 
 int switchs(Compiler& c, int argc, const char* const* argv) {
@@ -104,24 +122,35 @@ int vorlisk_main(Compiler& c, int argc, const char* const* argv) {
     printhelp(c);
     return 2;
   }
-  initialise(c);
-  c.out.printf("  Reading\n");
-  processfile(c, c.filename_in);
-  insertfilenames(c);
-  enumerate(c);
-  assign(c);
-  checking(c);
-  c.out.printf("   %d Global  localconstants Defined\n", c.globalconstants.count);
-  if (c.globalvariables.count > 0) {
-    c.out.printf("   %d Global  localvariables Defined\n", c.globalvariables.count);
-  }
-  if (c.debug > 0 || c.print_symbols > 0) writeglobalconstants(c, c.print_symbols);
-  if (c.debug > 0) writedebug(c);
-  // An output over an input would destroy it, so after such a clash no
-  // file is written at all.
-  if (checkoutputs(c) == 1) {
-    writevectors(c, c.filename_out);
-    if (c.print_cheader == 1) writecheader(c, c.filename_chead);
+  try {
+    initialise(c);
+    c.out.printf("  Reading\n");
+    processfile(c, c.filename_in);
+    insertfilenames(c);
+    enumerate(c);
+    assign(c);
+    checking(c);
+    c.out.printf("   %d Global  localconstants Defined\n", c.globalconstants.count);
+    if (c.globalvariables.count > 0) {
+      c.out.printf("   %d Global  localvariables Defined\n", c.globalvariables.count);
+    }
+    if (c.debug > 0 || c.print_symbols > 0) writeglobalconstants(c, c.print_symbols);
+    if (c.debug > 0) writedebug(c);
+    // An output over an input would destroy it, so after such a clash no
+    // file is written at all.
+    if (checkoutputs(c) == 1) {
+      writevectors(c, c.filename_out);
+      if (c.print_cheader == 1) writecheader(c, c.filename_chead);
+    }
+  } catch (const std::bad_alloc&) {
+    // The output being written when memory ran out has been put back as
+    // the stack unwound, and no later one is written. The fault is no
+    // statement's (where it strikes depends on the allocator), so no line
+    // is reported with it. The tables go first, so that what is printed
+    // from here on finds memory to spare.
+    droptables(c);
+    c.out.printf("ERROR: Out of memory\n");
+    ++c.ERRCNT;
   }
   if (c.ERRCNT == 0 && c.WARNCNT == 0) {
     c.out.printf("\nBFM Compiler Completed Okay\n");

@@ -30,6 +30,9 @@ void set_fixup(Compiler& c, commandrecord& r, int word, std::string_view label);
 // instead, drops r and returns false. The room of a dropped record's texts
 // and words stays unused in the record store.
 bool commitrecord(Compiler& c, commandrecord&& r);
+// Empties the command table and gives back the record store, without taking
+// any memory to do so: a run out of memory frees them this way.
+void droprecords(Compiler& c);
 
 // commands_plain.cc
 void process_basecmd(Compiler& c, int code, int expected, int n);

@@ -128,3 +128,10 @@ void cleartable(SymbolTable& table) {
   table.index.clear();
   table.namebits = 0;
 }
+
+void droptable(SymbolTable& table) {
+  cleartable(table);
+  // Shrinking a deque frees the blocks past the first and takes none; entry
+  // 0, which no name has, stays, so the table is empty rather than broken.
+  table.entries.resize(1);
+}

@@ -45,6 +45,9 @@ int32_t getglobalconstant(Compiler& c, std::string_view name);
 // Empties a table (RETURN does this to the local tables). Its entries stay
 // for the next definitions to reuse.
 void cleartable(SymbolTable& table);
+// Empties a table and gives back the room of its entries, without taking
+// any memory to do so: a run out of memory frees its tables this way.
+void droptable(SymbolTable& table);
 
 // True for the names the program forms for procedure entries ("__call_")
 // and LABEL targets ("__label_"), which the label listing and the C header

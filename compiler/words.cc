@@ -1,7 +1,9 @@
 // A statement's record from start to table: the record start, the setters
 // of its words, label and fix-up that every emitting handler uses, and the
-// one place that keeps it. The record store is used here and nowhere else.
+// one place that keeps it, and the release of them all. The record store is
+// used here and nowhere else.
 #include <utility>
+#include <vector>
 
 #include "diagnostics.h"
 #include "handlers.h"
@@ -77,4 +79,12 @@ bool commitrecord(Compiler& c, commandrecord&& r) {
   c.source.SRCLINE = 0;
   c.source.SRCFILE = 0;
   return true;
+}
+
+void droprecords(Compiler& c) {
+  // The records point into the store, so they go first. Swapping with an
+  // empty table and moving in an empty store allocate nothing.
+  std::vector<commandrecord>().swap(c.commands);
+  c.NCMDS = 0;
+  c.store = RecordStore();
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -230,34 +231,48 @@ int convertlines(Converter& c, const char* name) {
 
 int tamsvik_main(Converter& c, int argc, const char* const* argv) {
   c.out.printf("1553B Bus Controller CMD to HEX file v2.00 21 August 03 \n");
-  if (parseoptions(c, argc, argv) == 0) {
-    if (argc > 1) c.optionfailed = true;
-    c.out.printf("tamsvik -txt | -in file -out file | -help | -debug\n");
-  }
-
-  // The output is written while the input is read, so an output that is
-  // the input would lose lines of it before they were read (a device or a
-  // pipe named twice loses nothing).
-  if (overwrites(c.filename_out, c.filename_in)) {
-    printerror(c, "Error: output file %s is the input file %s\n", c.filename_out.c_str(),
-               c.filename_in.c_str());
-    return 1;
-  }
-  // The input is the one file the output's temporary file must not be.
   OutputFile output;
-  if (!output.open(c.filename_out, {c.filename_in})) {
-    printerror(c, "Error: cannot open output file %s\n", c.filename_out.c_str());
-  } else {
-    c.fout = output.file();
-    c.out.printf(" Input %s   output %s\n", c.filename_in.c_str(), c.filename_out.c_str());
-    convertfile(c, c.filename_in.c_str());
-    writeendrecord(c);
-    c.fout = nullptr;
-    // Closing also finds a fault of the stream that no record write saw.
-    if (!output.close(!c.writefailed)) {
-      c.writefailed = true;
-      printerror(c, "Error: could not write output file %s\n", c.filename_out.c_str());
+  try {
+    if (parseoptions(c, argc, argv) == 0) {
+      if (argc > 1) c.optionfailed = true;
+      c.out.printf("tamsvik -txt | -in file -out file | -help | -debug\n");
     }
+
+    // The output is written while the input is read, so an output that is
+    // the input would lose lines of it before they were read (a device or a
+    // pipe named twice loses nothing).
+    if (overwrites(c.filename_out, c.filename_in)) {
+      printerror(c, "Error: output file %s is the input file %s\n", c.filename_out.c_str(),
+                 c.filename_in.c_str());
+      return 1;
+    }
+    // The input is the one file the output's temporary file must not be.
+    if (!output.open(c.filename_out, {c.filename_in})) {
+      printerror(c, "Error: cannot open output file %s\n", c.filename_out.c_str());
+    } else {
+      c.fout = output.file();
+      c.out.printf(" Input %s   output %s\n", c.filename_in.c_str(), c.filename_out.c_str());
+      convertfile(c, c.filename_in.c_str());
+      writeendrecord(c);
+      c.fout = nullptr;
+      // Closing also finds a fault of the stream that no record write saw.
+      if (!output.close(!c.writefailed)) {
+        c.writefailed = true;
+        printerror(c, "Error: could not write output file %s\n", c.filename_out.c_str());
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    // A line too long for memory, most often. The records written so far
+    // are no whole HEX file, so the output is put back as after a failed
+    // write, before the message: its old text is in memory already, and
+    // putting it back takes none.
+    c.fout = nullptr;
+    if (c.fin != nullptr) {
+      std::fclose(c.fin);
+      c.fin = nullptr;
+    }
+    output.close(false);
+    printerror(c, "Error: out of memory\n");
   }
 
   // Every fault in writing the output has printed its message by now, and

@@ -48,6 +48,12 @@
 #   keptdate NAME...  then checks they still have
 #   hasstat NAME FORMAT VALUE
 #                     checks what stat -c FORMAT says of a file
+#   memorylimit KB    runs the program with at most KB kilobytes of address
+#                     space (ulimit -v) and no core file, inside the shell
+#                     of throughshell when that is called first; skips the
+#                     Windows build (wine cannot run under such a limit)
+#                     and a sanitized build (BFM_SANITIZED=1), which
+#                     reserves more address space than any limit allows
 #   stoprun [--ignore SIG] [--head] SIGNAL FIFO FIRST [SECOND]
 #                     runs the program with its stop signals at their
 #                     default (or SIG ignored) and stops it part way through
@@ -63,6 +69,7 @@
 #
 # Environment:
 #   BFM_RUNNER        a prefix to run the program with (for example wine)
+#   BFM_SANITIZED=1   the program is built with the sanitizers
 #   BFM_TEXT_CRLF=1   the program writes text with CR LF line ends (a
 #                     Windows build): the expected console output and output
 #                     files, all of them text, are compared with each LF
@@ -140,6 +147,11 @@ hasstat() {
   local got
   got=$(stat -c "$2" "$1")
   [ "$got" = "$3" ] || fail "$1: stat $2 is '$got', not '$3'"
+}
+memorylimit() {
+  windowsbuild && skip "wine cannot run a program under an address space limit"
+  [ "${BFM_SANITIZED:-0}" = 1 ] && skip "a sanitized program reserves more address space than the limit"
+  runas+=(bash -c "ulimit -c 0 && ulimit -v $1 && exec \"\$@\"" memorylimit)
 }
 stoprun() {
   command -v python3 > /dev/null || skip "no python3 to stop the program part way"

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include <sys/stat.h>
 
+#include "nomemory.h"
 #include "scratch.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,23 @@ TEST(FileKind, LinksFollowedToTheirFinalTarget) {
   for (const auto& row : rows) {
     EXPECT_EQ(finaltarget(row.path), row.target) << row.path;
   }
+}
+
+// A link whose target cannot be read for want of memory is no file of its
+// own: taken for one, it would be replaced by the output instead of leading
+// to it. The run hears of the fault.
+TEST(FileKind, MemoryRunningOutIsNoAnswer) {
+  ScratchWorkingFolder dir;
+  fs::create_directory("d");
+  writefile("t.vec", "old\n");
+  fs::create_symlink("../t.vec", "d/l");
+  EXPECT_THROW(
+      {
+        NoMemory none;
+        finaltarget("d/l");
+      },
+      std::bad_alloc);
+  EXPECT_EQ(finaltarget("d/l"), "d/../t.vec");
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+#define __call_MAIN 0x00000000
