@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #ifdef _WIN32
@@ -770,20 +771,26 @@ void OutputFile::release() {
 }
 
 // The temporary file's text, copied over the file it could not replace;
-// only an existing file is replaced, which happens off Windows only.
+// only an existing file is replaced, which happens off Windows only. It
+// runs while the output closes, which must end whatever happens, so memory
+// running out here is a copy that failed.
 bool OutputFile::copyover() {
 #ifdef _WIN32
   return false;
 #else
-  std::string text;
-  if (!readfrom(descriptor_, 0, text)) return false;
-  int fd = openexisting(folder_, name_);
-  if (fd < 0) return false;
-  OutputFile again;
-  again.path_ = path_;
-  again.name_ = name_;
-  if (!again.inplace(fd, openreading(folder_, name_))) return false;
-  bool whole = std::fwrite(text.data(), 1, text.size(), again.file()) == text.size();
-  return again.close(whole);
+  try {
+    std::string text;
+    if (!readfrom(descriptor_, 0, text)) return false;
+    int fd = openexisting(folder_, name_);
+    if (fd < 0) return false;
+    OutputFile again;
+    again.path_ = path_;
+    again.name_ = name_;
+    if (!again.inplace(fd, openreading(folder_, name_))) return false;
+    bool whole = std::fwrite(text.data(), 1, text.size(), again.file()) == text.size();
+    return again.close(whole);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 #endif
 }
