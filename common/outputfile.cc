@@ -487,6 +487,8 @@ bool OutputFile::existing(const std::string& path, const std::string& target,
 bool OutputFile::throughown(int number) {
   const int flags = ::fcntl(number, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
+  path_ = "/proc/self/fd/" + std::to_string(number);
+  name_ = path_;
   console_ = console(number);
   // The console's text so far goes before the output's.
   if (console_ && std::fflush(stdout) != 0) {
@@ -502,13 +504,10 @@ bool OutputFile::throughown(int number) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     descriptor_ = fd;
     way_ = Way::Through;
-    path_ = "/dev/fd/" + std::to_string(number);
     return stream();
   }
   const int64_t at = position(fd);
   const bool append = (flags & O_APPEND) != 0;
-  path_ = "/proc/self/fd/" + std::to_string(number);
-  name_ = path_;
   // The file is read through a descriptor of its own, which may be opened
   // by the descriptor's link whatever the file's name now is.
   int reading = -1;
