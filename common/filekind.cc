@@ -5,12 +5,14 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <string>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #ifdef __linux__
 #include <sys/vfs.h>
 #endif
@@ -80,17 +82,19 @@ bool processlink(const std::filesystem::path& link) {
 // process link, where following stops.
 std::string followlinks(const std::string& path, bool* descriptor) {
   namespace fs = std::filesystem;
-  // More links in a row than any system follows: the chain loops.
+  // The links in a row the system follows when it opens a path (Linux's
+  // MAXSYMLINKS); one more, and the path is refused as a loop.
   constexpr int MAXLINKS = 40;
   try {
     fs::path at(path);
-    for (int hop = 0; hop < MAXLINKS; ++hop) {
+    for (int hop = 0;; ++hop) {
       std::error_code ec;
       if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at.string();
       if (descriptor != nullptr && processlink(at)) {
         *descriptor = true;
         return at.string();
       }
+      if (hop == MAXLINKS) break;
       fs::path next = fs::read_symlink(at, ec);
       if (ec) return at.string();
       // A relative target counts from the link's folder; the folder part is
@@ -180,6 +184,43 @@ bool throughdescriptor(const std::string& path) {
   bool descriptor = false;
   followlinks(path, &descriptor);
   return descriptor;
+#endif
+}
+
+int owndescriptor(const std::string& path) {
+#ifdef __linux__
+  namespace fs = std::filesystem;
+  bool descriptor = false;
+  const fs::path link(followlinks(path, &descriptor));
+  if (!descriptor) return -1;
+  try {
+    // The folder of a process's descriptors is /proc/PID/fd, or
+    // /proc/PID/task/TID/fd for one of its threads; /proc/self and
+    // /proc/thread-self are links to those of the process that asks.
+    std::error_code ec;
+    const fs::path folder = fs::canonical(link.parent_path(), ec);
+    if (ec || folder.filename() != "fd") return -1;
+    fs::path owner = folder.parent_path();
+    if (owner.parent_path().filename() == "task") owner = owner.parent_path().parent_path();
+    if (owner.filename().string() != std::to_string(::getpid())) return -1;
+    const std::string number = link.filename().string();
+    if (number.empty() || number.size() > 9) return -1;
+    int fd = 0;
+    for (char ch : number) {
+      if (ch < '0' || ch > '9') return -1;
+      fd = fd * 10 + (ch - '0');
+    }
+    return fd;
+  } catch (const std::bad_alloc&) {
+    // Memory running out says nothing of the name: taken for "no
+    // descriptor", it would have the descriptor's file opened afresh.
+    throw;
+  } catch (const std::exception&) {
+    return -1;
+  }
+#else
+  (void)path;
+  return -1;
 #endif
 }
 

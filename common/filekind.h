@@ -35,5 +35,12 @@ std::string finaltarget(const std::string& path);
 // write to.
 bool throughdescriptor(const std::string& path);
 
+// The number of the run's own open descriptor that the path leads to
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a link to one of them), or
+// -1 when it leads to none: what such a name reaches is to be written
+// through the descriptor itself, at its offset and in its mode, as the
+// shell's own redirection to it would be.
+int owndescriptor(const std::string& path);
+
 // True when the path reaches a character device or a pipe.
 bool isstream(const std::string& path);

@@ -7,10 +7,18 @@
 // (and where the user may write the file at all). Everything else is written
 // where it stands. Every output that is open is listed with the stop
 // handler, which puts it back should the run be stopped.
+//
+// Off Windows, the folder an output is opened in is held open, and every
+// later step (the temporary file, the rename, a removal) is taken in it by
+// name, so that a folder link changed meanwhile leads nothing elsewhere.
 #include "outputfile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <new>
 #include <utility>
 
 #ifdef _WIN32
@@ -24,7 +32,9 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/fs.h>
+#include <linux/kcmp.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #endif
 #endif
@@ -52,16 +62,26 @@ bool othersname(const std::string& name, const std::vector<std::string>& others)
 
 #ifdef _WIN32
 
+// On Windows a file is named by its whole path; there is no folder to hold.
+int openfolder(const std::string& target, std::string& name) {
+  name = target;
+  return -1;
+}
+
 // Text mode: the programs' text files end their lines in CR LF here.
-int openexisting(const std::string& path) {
-  return _open(path.c_str(), _O_WRONLY | _O_TEXT | _O_NOINHERIT);
+int openexisting(int, const std::string& name) {
+  return _open(name.c_str(), _O_WRONLY | _O_TEXT | _O_NOINHERIT);
+}
+
+int openreading(int, const std::string& name) {
+  return _open(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 // A file the run makes may have to go again when the run is stopped; the
 // stop handler then deletes it through its handle, which takes the right to
 // delete it.
-int createnew(const std::string& path, bool, bool& taken) {
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
+int createnew(int, const std::string& name, bool, bool& taken) {
+  HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE | DELETE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -72,68 +92,112 @@ int createnew(const std::string& path, bool, bool& taken) {
   int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_TEXT);
   if (descriptor < 0) {
     CloseHandle(handle);
-    DeleteFileA(path.c_str());
+    DeleteFileA(name.c_str());
   }
   return descriptor;
 }
 
 std::FILE* streamof(int descriptor) { return _fdopen(descriptor, "w"); }
-int descriptorof(std::FILE* file) { return _fileno(file); }
+int copyof(int descriptor) { return _dup(descriptor); }
 NativeFile nativeof(int descriptor) {
   return reinterpret_cast<NativeFile>(_get_osfhandle(descriptor));
 }
 void closedescriptor(int descriptor) { _close(descriptor); }
 int64_t position(int descriptor) { return _lseeki64(descriptor, 0, SEEK_CUR); }
 bool cutat(int descriptor, int64_t size) { return _chsize_s(descriptor, size) == 0; }
+int64_t sizeof_(int descriptor) { return _filelengthi64(descriptor); }
 
-int openbinary(const std::string& path) { return _open(path.c_str(), _O_WRONLY | _O_BINARY); }
+int readpart(int descriptor, char* block, size_t size) {
+  return _read(descriptor, block, static_cast<unsigned>(size));
+}
+bool seekto(int descriptor, int64_t at) { return _lseeki64(descriptor, at, SEEK_SET) == at; }
 
 int64_t filetime(const FILETIME& time) {
   return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
                               time.dwLowDateTime);
 }
 
-bool readtimes(const std::string& path, int64_t times[4]) {
+bool readtimes(int, const std::string& name, int64_t times[4]) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return false;
   times[0] = filetime(data.ftLastAccessTime);
   times[2] = filetime(data.ftLastWriteTime);
   return true;
 }
 
-bool renamefile(const std::string& from, const std::string& to) {
+bool renamein(int, const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+void removemade(const StopUndo& undo) { std::remove(undo.name); }
+
+bool appendonly(int) { return false; }
+
 #else
 
-int openexisting(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+// Opens the folder of target, a path whose links are followed, and gives
+// target's name in it; -1 when target names no file in a folder.
+int openfolder(const std::string& target, std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path path(target);
+  name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") return -1;
+  std::string folder = path.parent_path().string();
+  if (folder.empty()) folder = ".";
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+  // A folder the user may search and write but not list still takes files.
+  if (descriptor < 0 && errno == EACCES) {
+    descriptor = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+#endif
+  return descriptor;
+}
+
+int openexisting(int folder, const std::string& name) {
+  return ::openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+int openreading(int folder, const std::string& name) {
+  return ::openat(folder, name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 // A temporary file that is to become an existing file is made private, so
 // that nobody may read it before it has the old file's rights; a new file
-// gets the rights any new file gets. `taken` tells that a file stands there
-// already.
-int createnew(const std::string& path, bool existing, bool& taken) {
-  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                          existing ? 0600 : 0666);
+// gets the rights any new file gets. It is opened for reading too, for a
+// file that takes its text by a copy. `taken` tells that a file stands
+// there already.
+int createnew(int folder, const std::string& name, bool existing, bool& taken) {
+  int descriptor = ::openat(folder, name.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                            existing ? 0600 : 0666);
   taken = descriptor < 0 && errno == EEXIST;
   return descriptor;
 }
 
 std::FILE* streamof(int descriptor) { return ::fdopen(descriptor, "w"); }
-int descriptorof(std::FILE* file) { return ::fileno(file); }
+int copyof(int descriptor) { return ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
 NativeFile nativeof(int descriptor) { return descriptor; }
 void closedescriptor(int descriptor) { ::close(descriptor); }
 int64_t position(int descriptor) { return ::lseek(descriptor, 0, SEEK_CUR); }
 bool cutat(int descriptor, int64_t size) { return ::ftruncate(descriptor, size) == 0; }
-
-int openbinary(const std::string& path) { return openexisting(path); }
-
-bool readtimes(const std::string& path, int64_t times[4]) {
+int64_t sizeof_(int descriptor) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
+  return ::fstat(descriptor, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+int readpart(int descriptor, char* block, size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(descriptor, block, size);
+  } while (n < 0 && errno == EINTR);
+  return static_cast<int>(n);
+}
+bool seekto(int descriptor, int64_t at) { return ::lseek(descriptor, at, SEEK_SET) == at; }
+
+bool readtimes(int descriptor, const std::string&, int64_t times[4]) {
+  struct stat st;
+  if (::fstat(descriptor, &st) != 0) return false;
   times[0] = st.st_atim.tv_sec;
   times[1] = st.st_atim.tv_nsec;
   times[2] = st.st_mtim.tv_sec;
@@ -141,8 +205,50 @@ bool readtimes(const std::string& path, int64_t times[4]) {
   return true;
 }
 
-bool renamefile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+// Only a file's owner (or the superuser) may give it chosen times.
+bool settimes(int descriptor) {
+  struct stat st;
+  const uid_t user = ::geteuid();
+  return ::fstat(descriptor, &st) == 0 && (user == 0 || user == st.st_uid);
+}
+
+bool renamein(int folder, const std::string& from, const std::string& to) {
+  return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+}
+
+// True when the name in the folder still leads to the open file: a rename
+// moves only a file the run made.
+bool stillnames(int folder, const std::string& name, int descriptor) {
+  struct stat named;
+  struct stat made;
+  return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(descriptor, &made) == 0 && named.st_dev == made.st_dev &&
+         named.st_ino == made.st_ino;
+}
+
+// The superuser may write any file; a file with no write right for anyone
+// is still refused, as it is refused to every other user.
+bool readonly(int descriptor) {
+  struct stat st;
+  return ::geteuid() == 0 && ::fstat(descriptor, &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+// A descriptor that shares standard output's open file: the console's
+// stream then carries the output too, so that the lines of the two stay
+// whole and in the order they were written.
+bool console(int number) {
+  if (number == STDOUT_FILENO) return true;
+#if defined(__linux__) && defined(SYS_kcmp)
+  const long same = ::syscall(SYS_kcmp, ::getpid(), ::getpid(), KCMP_FILE, STDOUT_FILENO, number);
+  if (same >= 0) return same == 0;
+#endif
+  // Where the system will not compare open files: the same file at the
+  // same offset with the same flags.
+  struct stat a;
+  struct stat b;
+  return ::fstat(STDOUT_FILENO, &a) == 0 && ::fstat(number, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino && ::fcntl(STDOUT_FILENO, F_GETFL) == ::fcntl(number, F_GETFL) &&
+         ::lseek(STDOUT_FILENO, 0, SEEK_CUR) == ::lseek(number, 0, SEEK_CUR);
 }
 
 // Gives the temporary file the owner, group and rights of the file it is to
@@ -215,38 +321,66 @@ bool sameextras(int temporary, int old) {
          flagsof(temporary) == flagsof(old);
 }
 
+// A folder that lets a file be made but never renamed or removed (chattr
+// +a) would keep every temporary file made in it.
+bool appendonly(int folder) { return (flagsof(folder) & FS_APPEND_FL) != 0; }
+
 #else
 
 bool sameextras(int, int) { return true; }
+bool appendonly(int) { return false; }
 
 #endif
 
 #endif
 
-// The whole of a file as it stands; false when it cannot be read.
-bool readwhole(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+// What a file holds from `at` to its end, read through a descriptor of its
+// own; false when it cannot be read.
+bool readfrom(int descriptor, int64_t at, std::string& text) {
+  if (!seekto(descriptor, at)) return false;
   char block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, n);
-  bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
+  int n;
+  while ((n = readpart(descriptor, block, sizeof block)) > 0) {
+    text.append(block, static_cast<size_t>(n));
+  }
+  return n == 0;
 }
 
-// Ends a text written over a file where it stands: what the old file held
-// past the new text goes.
-bool cuthere(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-  int64_t end = position(descriptorof(file));
-  return end >= 0 && cutat(descriptorof(file), end);
+// Writes the whole text at the descriptor's offset.
+bool writeall(int descriptor, const char* text, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+#ifdef _WIN32
+    const size_t part = std::min<size_t>(size - done, 1u << 30);
+    int n = _write(descriptor, text + done, static_cast<unsigned>(part));
+#else
+    ssize_t n = ::write(descriptor, text + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+#endif
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Flushes and closes a stream of the output; standard output, which the
+// console goes on using, is only flushed. True when all of it was written.
+bool endstream(std::FILE* file, bool console, bool ok) {
+  if (file == nullptr) return false;
+  ok = ok && std::fflush(file) == 0 && std::ferror(file) == 0;
+  if (console) return ok;
+  return std::fclose(file) == 0 && ok;
 }
 
 }  // namespace
 
 OutputFile::~OutputFile() {
-  if (way_ != Way::Closed) close(false);
+  if (way_ != Way::Closed) {
+    close(false);
+  } else {
+    // An open that memory running out cut short may have left its folder.
+    release();
+  }
 }
 
 bool OutputFile::open(const std::string& path, const std::vector<std::string>& others) {
@@ -257,46 +391,43 @@ bool OutputFile::open(const std::string& path, const std::vector<std::string>& o
   // An existing file is written where it stands, so it keeps its access
   // list, attributes, streams and names, which a new file would not have.
   FileFacts facts = filefacts(path);
-  if (facts.kind == FileKind::Missing) {
-    const std::string target = finaltarget(path);
-    return replace(target, others, -1) || create(target);
-  }
+  if (facts.kind == FileKind::Missing) return fresh(finaltarget(path), others);
   if (facts.kind != FileKind::Regular) return through(path);
-  const std::string target = finaltarget(path);
+  path_ = finaltarget(path);
+  name_ = path_;
   // A file with the read-only attribute is refused, also where the system
   // would let its user write it anyway.
-  DWORD attributes = GetFileAttributesA(target.c_str());
+  DWORD attributes = GetFileAttributesA(path_.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     return false;
   }
-  int descriptor = openexisting(target);
-  return descriptor >= 0 && inplace(target, descriptor);
+  int fd = openexisting(folder_, name_);
+  return fd >= 0 && inplace(fd, openreading(folder_, name_));
 #else
-  // What stands there is what the system reaches from the path as given: a
-  // link to an open descriptor leads to a pipe or a file that need not have
-  // a name any more.
+  const int number = owndescriptor(path);
+  if (number >= 0) return throughown(number);
+  // What stands there is what the system reaches from the path as given.
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) {
-      const std::string target = finaltarget(path);
-      return replace(target, others, -1) || create(target);
-    }
+    if (errno == ENOENT || errno == ENOTDIR) return fresh(finaltarget(path), others);
     // A link loop, a folder that may not be searched: opening tells.
     return through(path);
   }
   if (!S_ISREG(st.st_mode)) return through(path);
-  const bool descriptor = throughdescriptor(path);
-  const std::string target = descriptor ? path : finaltarget(path);
-  // A file the user may not write is refused as it stands.
-  int fd = openexisting(target);
-  if (fd < 0) return false;
-  struct stat now;
-  if (!descriptor && st.st_nlink == 1 && ::fstat(fd, &now) == 0 && now.st_ino == st.st_ino &&
-      now.st_dev == st.st_dev && replace(target, others, fd)) {
-    closedescriptor(fd);
-    return true;
+  // Another process's descriptor leads to a file whose name may since have
+  // changed: it is written where it stands, by the link itself.
+  if (throughdescriptor(path)) {
+    path_ = path;
+    name_ = path;
+    int fd = openexisting(AT_FDCWD, path);
+    if (fd < 0) return false;
+    if (readonly(fd)) {
+      closedescriptor(fd);
+      return false;
+    }
+    return inplace(fd, openreading(AT_FDCWD, path));
   }
-  return inplace(target, fd);
+  return existing(path, finaltarget(path), others);
 #endif
 }
 
@@ -308,41 +439,126 @@ bool OutputFile::through(const std::string& path) {
   return true;
 }
 
+// A new file: through a temporary file where one can stand in for it, else
+// made where it is named.
+bool OutputFile::fresh(const std::string& target, const std::vector<std::string>& others) {
+  path_ = target;
+  folder_ = openfolder(target, name_);
+#ifndef _WIN32
+  if (folder_ < 0) return false;
+#endif
+  if (!appendonly(folder_) && replace(others, -1)) return true;
+  if (create()) return true;
+  release();
+  return false;
+}
+
+#ifndef _WIN32
+
+// An existing regular file, reached at target by the path as given.
+bool OutputFile::existing(const std::string& path, const std::string& target,
+                          const std::vector<std::string>& others) {
+  path_ = target;
+  folder_ = openfolder(target, name_);
+  if (folder_ < 0) return false;
+  // A file the user may not write is refused as it stands.
+  int fd = openexisting(folder_, name_);
+  if (fd < 0 || readonly(fd)) {
+    if (fd >= 0) closedescriptor(fd);
+    release();
+    return false;
+  }
+  struct stat st;
+  struct stat now;
+  if (::stat(path.c_str(), &st) == 0 && ::fstat(fd, &now) == 0 && now.st_ino == st.st_ino &&
+      now.st_dev == st.st_dev && now.st_nlink == 1 && !appendonly(folder_) &&
+      replace(others, fd)) {
+    closedescriptor(fd);
+    return true;
+  }
+  return inplace(fd, openreading(folder_, name_));
+}
+
+// One of the run's own descriptors: written through at its offset and in
+// its mode, as the shell's own redirection to it would be. A regular file
+// it holds gets back what it held from that offset on should the output
+// fail or the run be stopped; one it holds from its start, not appending,
+// ends where the output ends.
+bool OutputFile::throughown(int number) {
+  const int flags = ::fcntl(number, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
+  path_ = "/proc/self/fd/" + std::to_string(number);
+  name_ = path_;
+  console_ = console(number);
+  // The console's text so far goes before the output's.
+  if (console_ && std::fflush(stdout) != 0) {
+    console_ = false;
+    return false;
+  }
+  const int fd = copyof(number);
+  if (fd < 0) {
+    console_ = false;
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    descriptor_ = fd;
+    way_ = Way::Through;
+    return stream();
+  }
+  const int64_t at = position(fd);
+  const bool append = (flags & O_APPEND) != 0;
+  // The file is read through a descriptor of its own, which may be opened
+  // by the descriptor's link whatever the file's name now is.
+  int reading = -1;
+  if (!append && at >= 0) {
+    reading = ::open(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat seen;
+    if (reading >= 0 && (::fstat(reading, &seen) != 0 || seen.st_dev != st.st_dev ||
+                         seen.st_ino != st.st_ino)) {
+      closedescriptor(reading);
+      reading = -1;
+    }
+  }
+  old_ = OldFile();
+  old_.at = at;
+  return inplace(fd, reading, !append && at == 0, append);
+}
+
+#endif
+
 // The first free temporary name that is none of the run's other files takes
 // the text; a name that another run takes first is passed over. False when
 // there is none (every name taken, or the name too long to carry one), the
 // folder takes no new file, or the temporary file would differ from the old
 // file `old` (a descriptor, or -1 for a new file).
-bool OutputFile::replace(const std::string& target, const std::vector<std::string>& others,
-                         int old) {
+bool OutputFile::replace(const std::vector<std::string>& others, int old) {
   for (int i = 0; i < MAXTEMPORARY; ++i) {
-    const std::string name = candidate(target, i);
-    if (othersname(name, others)) continue;
-    int fd;
+    if (othersname(candidate(path_, i), others)) continue;
     {
       // The temporary file is listed as soon as it stands, so that a stop
       // never leaves it behind.
       StopGuard guard;
+      temporary_ = candidate(name_, i);
       bool taken = false;
-      fd = createnew(name, old >= 0, taken);
+      int fd = createnew(folder_, temporary_, old >= 0, taken);
       if (fd < 0) {
         if (taken) continue;
         return false;
       }
-      temporary_ = name;
       existing_ = old >= 0;
-      made(Way::Replace, target, fd);
+      made(Way::Replace, temporary_, fd);
     }
 #ifndef _WIN32
     struct stat st;
-    if (old >= 0 && (::fstat(old, &st) != 0 || !takeover(fd, st) || !sameextras(fd, old))) {
-      abandon(fd);
+    if (old >= 0 && (::fstat(old, &st) != 0 || !takeover(descriptor_, st) ||
+                     !sameextras(descriptor_, old))) {
+      abandon();
       return false;
     }
 #endif
-    file_ = streamof(fd);
-    if (file_ == nullptr) {
-      abandon(fd);
+    if (!stream()) {
+      abandon();
       return false;
     }
     return true;
@@ -352,18 +568,16 @@ bool OutputFile::replace(const std::string& target, const std::vector<std::strin
 
 // A new file made where it is named, for a name no temporary file can
 // stand in for.
-bool OutputFile::create(const std::string& target) {
-  int fd;
+bool OutputFile::create() {
   {
     StopGuard guard;
     bool taken = false;
-    fd = createnew(target, false, taken);
+    int fd = createnew(folder_, name_, false, taken);
     if (fd < 0) return false;
-    made(Way::Created, target, fd);
+    made(Way::Created, name_, fd);
   }
-  file_ = streamof(fd);
-  if (file_ == nullptr) {
-    abandon(fd);
+  if (!stream()) {
+    abandon();
     return false;
   }
   return true;
@@ -371,35 +585,83 @@ bool OutputFile::create(const std::string& target) {
 
 // A file the run has just made at the descriptor, listed to go should the
 // run be stopped; called under a StopGuard.
-void OutputFile::made(Way way, const std::string& target, int descriptor) {
+void OutputFile::made(Way way, const std::string& name, int descriptor) {
   way_ = way;
-  path_ = target;
+  descriptor_ = descriptor;
   undo_ = StopUndo();
   undo_.kind = StopUndo::Remove;
   undo_.file = nativeof(descriptor);
-  undo_.name = way == Way::Replace ? temporary_.c_str() : path_.c_str();
+  undo_.folder = folder_;
+  undo_.name = name.c_str();
   liststop(&undo_);
 }
 
 // Gives up a file the run made before any text went into it.
-void OutputFile::abandon(int descriptor) {
+void OutputFile::abandon() {
   StopGuard guard;
   unliststop(&undo_);
-  closedescriptor(descriptor);
-  std::remove(undo_.name);
+  removemade(undo_);
+  closedescriptor(descriptor_);
+  descriptor_ = -1;
   way_ = Way::Closed;
 }
 
-bool OutputFile::inplace(const std::string& target, int descriptor) {
-  old_ = OldFile();
-  old_.kept = readtimes(target, old_.times) && readwhole(target, old_.bytes);
-  file_ = streamof(descriptor);
+// The stream the text goes through: the console's own, or one of a copy of
+// the output's descriptor, which stays the run's for putting it back.
+bool OutputFile::stream() {
+  if (console_) {
+    file_ = stdout;
+    return true;
+  }
+  int copy = copyof(descriptor_);
+  if (copy < 0) return false;
+  file_ = streamof(copy);
   if (file_ == nullptr) {
-    closedescriptor(descriptor);
+    closedescriptor(copy);
     return false;
   }
+  return true;
+}
+
+// A regular file written where it stands, from old_.at on (0 unless set),
+// with `reading` (-1 for none) a descriptor of its own to read what it
+// holds. `cut`: the file ends where the new text ends. `append`: the text
+// goes after all the file holds, which then needs no copy to be put back.
+bool OutputFile::inplace(int descriptor, int reading, bool cut, bool append) {
   way_ = Way::InPlace;
-  path_ = target;
+  descriptor_ = descriptor;
+  const int64_t at = old_.at;
+  old_ = OldFile();
+  old_.at = at;
+  old_.end = sizeof_(descriptor);
+  old_.cut = cut;
+  bool read = append;
+  if (reading >= 0 && !append) {
+    try {
+      read = old_.end >= 0 && (at >= old_.end || readfrom(reading, at, old_.bytes));
+    } catch (const std::exception&) {
+      closedescriptor(reading);
+      throw;
+    }
+    closedescriptor(reading);
+  }
+  if (reading >= 0 && append) closedescriptor(reading);
+  old_.kept = read && readtimes(descriptor, name_, old_.times);
+  if (at > old_.end) old_.bytes.clear();
+#ifndef _WIN32
+  // A file that could not be given back its bytes and times has its text
+  // held until it is whole, so that a failed or stopped run leaves it as
+  // it was.
+  if (!console_ && !(old_.kept && settimes(descriptor))) {
+    file_ = ::open_memstream(&heldtext_, &heldsize_);
+    held_ = file_ != nullptr;
+    if (held_) return true;
+  }
+#endif
+  if (!stream()) {
+    close(false);
+    return false;
+  }
   if (old_.kept) {
     StopGuard guard;
     undo_ = StopUndo();
@@ -407,10 +669,40 @@ bool OutputFile::inplace(const std::string& target, int descriptor) {
     undo_.file = nativeof(descriptor);
     undo_.bytes = old_.bytes.data();
     undo_.size = old_.bytes.size();
+    undo_.at = old_.at;
+    undo_.end = old_.end;
     undo_.times = old_.times;
     liststop(&undo_);
   }
   return true;
+}
+
+// Ends a file written where it stands, under a StopGuard.
+bool OutputFile::endinplace(std::FILE* file, bool ok) {
+  if (held_) {
+    // The held text goes where the file stands, all at once.
+    ok = ok && file != nullptr && std::fflush(file) == 0 && std::ferror(file) == 0;
+    ok = ok && writeall(descriptor_, heldtext_, heldsize_);
+    if (file != nullptr) std::fclose(file);
+    std::free(heldtext_);
+    heldtext_ = nullptr;
+    heldsize_ = 0;
+    held_ = false;
+  } else {
+    ok = endstream(file, console_, ok);
+  }
+  // What the old file held past the new text goes.
+  if (ok && old_.cut) {
+    const int64_t end = position(descriptor_);
+    ok = end >= 0 && cutat(descriptor_, end);
+  }
+  // The old bytes go back over what was written, and the file gets its old
+  // times, so nothing that goes by the time takes it for new.
+  if (!ok && old_.kept) {
+    putback(nativeof(descriptor_), old_.at, old_.bytes.data(), old_.bytes.size(), old_.end,
+            old_.times);
+  }
+  return ok;
 }
 
 bool OutputFile::close(bool whole) {
@@ -422,62 +714,82 @@ bool OutputFile::close(bool whole) {
   if (way == Way::Through) {
     // Nothing to put back, and a pipe may hold the closing up for as long
     // as its reader likes: a stop must get through meanwhile.
-    bool ok = whole && std::fflush(file) == 0 && std::ferror(file) == 0;
-    return std::fclose(file) == 0 && ok;
+    bool ok = endstream(file, console_, whole);
+    if (descriptor_ >= 0) closedescriptor(descriptor_);
+    descriptor_ = -1;
+    console_ = false;
+    return ok;
   }
   // From here the output is either whole at its path or as it was; a stop
   // waits until it is one or the other.
   StopGuard guard;
-  bool ok = whole && std::fflush(file) == 0 && std::ferror(file) == 0;
+  bool ok = whole;
   switch (way) {
     case Way::Closed:
     case Way::Through:
       break;
-    case Way::InPlace: {
-      ok = ok && cuthere(file);
-      ok = std::fclose(file) == 0 && ok;
-      if (!ok && old_.kept) {
-        // The old bytes go back over what was written, and the file gets
-        // its old times, so nothing that goes by the time takes it for new.
-        int fd = openbinary(path_);
-        if (fd >= 0) {
-          putback(nativeof(fd), old_.bytes.data(), old_.bytes.size(), old_.times);
-          closedescriptor(fd);
-        }
-      }
+    case Way::InPlace:
+      ok = endinplace(file, ok);
       break;
-    }
     case Way::Created:
-      ok = std::fclose(file) == 0 && ok;
-      if (!ok) std::remove(path_.c_str());
+      ok = endstream(file, false, ok);
+      if (!ok) removemade(undo_);
       break;
-    case Way::Replace:
-      ok = std::fclose(file) == 0 && ok;
-      if (ok && renamefile(temporary_, path_)) break;
+    case Way::Replace: {
+      ok = endstream(file, false, ok);
+#ifdef _WIN32
+      const bool renamed = ok && renamein(folder_, temporary_, name_);
+#else
+      const bool renamed = ok && stillnames(folder_, temporary_, descriptor_) &&
+                           renamein(folder_, temporary_, name_);
+#endif
+      if (renamed) break;
       // A file may refuse to be replaced and still take new text (a file
       // mounted over another, as a container mounts one).
-      if (ok && existing_) {
-        ok = copyover(path_, temporary_);
-      } else {
-        ok = false;
-      }
-      std::remove(temporary_.c_str());
+      ok = ok && existing_ && copyover();
+      removemade(undo_);
       break;
+    }
   }
-  // An output that was never listed (written through, or in place with no
-  // old text to put back) is not found there.
+  // An output that was never listed (in place with no old text to put
+  // back, or held until whole) is not found there.
   unliststop(&undo_);
+  closedescriptor(descriptor_);
+  descriptor_ = -1;
   old_ = OldFile();
+  release();
   return ok;
 }
 
-bool OutputFile::copyover(const std::string& target, const std::string& from) {
-  std::string text;
-  if (!readwhole(from, text)) return false;
-  int fd = openexisting(target);
-  if (fd < 0) return false;
-  OutputFile again;
-  if (!again.inplace(target, fd)) return false;
-  bool whole = std::fwrite(text.data(), 1, text.size(), again.file()) == text.size();
-  return again.close(whole);
+void OutputFile::release() {
+#ifndef _WIN32
+  if (folder_ >= 0) closedescriptor(folder_);
+#endif
+  folder_ = -1;
+  console_ = false;
+}
+
+// The temporary file's text, copied over the file it could not replace;
+// only an existing file is replaced, which happens off Windows only. It
+// runs while the output closes, which must end whatever happens, so memory
+// running out here is a copy that failed.
+bool OutputFile::copyover() {
+#ifdef _WIN32
+  return false;
+#else
+  try {
+    std::string text;
+    if (!readfrom(descriptor_, 0, text)) return false;
+    int fd = openexisting(folder_, name_);
+    if (fd < 0) return false;
+    OutputFile again;
+    again.path_ = path_;
+    again.name_ = name_;
+    if (!again.inplace(fd, openreading(folder_, name_))) return false;
+    bool whole = std::fwrite(text.data(), 1, text.size(), again.file()) == text.size();
+    return again.close(whole);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+#endif
 }

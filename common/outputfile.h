@@ -2,6 +2,7 @@
 // output of both programs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -13,13 +14,17 @@
 // name that a new file could stand in for unnoticed (the same owner, group,
 // rights, extended attributes and file flags), is written to a temporary
 // file beside it that takes its place only when complete. Every other file
-// is written where it stands and stays what it is: a device, a pipe or what
-// an open descriptor holds is written through, and a regular file (a file
-// of several names, another user's file, one with attributes of its own,
-// one whose folder takes no new file or whose name leaves no room for a
+// is written where it stands and stays what it is: a device or a pipe is
+// written through, one of the run's own descriptors is written through at
+// its offset and in its mode, and a regular file (a file of several names,
+// another user's file, one with attributes of its own, one whose folder
+// takes no new file or lets none go, or whose name leaves no room for a
 // temporary one) gets its old bytes and times back should the writing fail
-// or the run be stopped. A new file that no temporary file can stand in for
-// is made where it is named, and goes again should its writing fail.
+// or the run be stopped; where its times could not be given back, its new
+// text is held until complete and only then written. A new file that no
+// temporary file can stand in for is made where it is named, and goes again
+// should its writing fail. Every step after the open is taken in the folder
+// the output was opened in, whatever happens to the path meanwhile.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -31,8 +36,8 @@ class OutputFile {
   // Opens the output at path for writing text. `others` names the files the
   // run reads or writes besides this one, which a temporary file must never
   // be. False when the output cannot be opened for writing (an empty name, a
-  // read-only file, a folder, a missing folder); nothing at path has changed
-  // then.
+  // read-only file, a folder, a missing folder, a descriptor not open for
+  // writing); nothing at path has changed then.
   bool open(const std::string& path, const std::vector<std::string>& others);
 
   // Where the text goes while the output is open.
@@ -46,32 +51,49 @@ class OutputFile {
  private:
   enum class Way {
     Closed,
-    Through,  // written where it stands; nothing to put back
+    Through,  // a device, a pipe or another process's file: nothing to put back
     Replace,  // written to a temporary file that then takes the path
     Created,  // a new file written where it is named
     InPlace,  // a regular file written where it stands
   };
 
-  // What a regular file written in place held, to be put back.
+  // What a regular file written where it stands held, to be put back.
   struct OldFile {
-    std::string bytes;
-    bool kept = false;      // bytes holds the whole file
+    std::string bytes;      // what stood from `at` to the old end
+    bool kept = false;      // bytes and times are known
+    int64_t at = 0;         // where the new text begins
+    int64_t end = 0;        // the old length
     int64_t times[4] = {};  // access and modification time, as the system keeps them
+    bool cut = false;       // the file ends where the new text ends
   };
 
+  bool throughown(int number);
   bool through(const std::string& path);
-  bool replace(const std::string& target, const std::vector<std::string>& others, int old);
-  bool create(const std::string& target);
-  bool inplace(const std::string& target, int descriptor);
-  bool copyover(const std::string& target, const std::string& from);
-  void made(Way way, const std::string& target, int descriptor);
-  void abandon(int descriptor);
+  bool fresh(const std::string& target, const std::vector<std::string>& others);
+  bool existing(const std::string& path, const std::string& target,
+                const std::vector<std::string>& others);
+  bool replace(const std::vector<std::string>& others, int old);
+  bool create();
+  bool inplace(int descriptor, int reading, bool cut = true, bool append = false);
+  bool stream();
+  void made(Way way, const std::string& name, int descriptor);
+  void abandon();
+  bool endinplace(std::FILE* file, bool ok);
+  bool copyover();
+  void release();
 
   Way way_ = Way::Closed;
   std::FILE* file_ = nullptr;
-  std::string path_;       // the file the text is for
-  std::string temporary_;  // Replace: where the text is written first
-  bool existing_ = false;  // Replace: a file stands at path_
-  OldFile old_;            // InPlace
-  StopUndo undo_;          // how a stopped run puts this output back
+  int descriptor_ = -1;     // the file the text is for (Replace: the temporary), the run's own
+  bool console_ = false;    // file_ is standard output, whose descriptor the output shares
+  int folder_ = -1;         // the folder the file was opened in (off Windows)
+  std::string path_;        // the output's path, its links followed
+  std::string name_;        // its name in folder_ (on Windows the whole path)
+  std::string temporary_;   // Replace: the temporary's name in folder_
+  bool existing_ = false;   // Replace: a file stands at name_
+  OldFile old_;             // InPlace
+  bool held_ = false;       // InPlace: file_ holds the text in memory until it is whole
+  char* heldtext_ = nullptr;
+  size_t heldsize_ = 0;
+  StopUndo undo_;           // how a stopped run puts this output back
 };

@@ -39,7 +39,7 @@ LPTOP_LEVEL_EXCEPTION_FILTER hostfilter = nullptr;
 // nothing of its own uses the output's handle again.
 void undo(const StopUndo& u, bool held) {
   if (u.kind == StopUndo::PutBack) {
-    putback(u.file, u.bytes, u.size, u.times);
+    putback(u.file, u.at, u.bytes, u.size, u.end, u.times);
     return;
   }
   // The file goes when its last handle closes, which ending the process
@@ -185,9 +185,9 @@ extern "C" void onstop(int signal) {
   listed = nullptr;
   for (StopUndo* u = first; u != nullptr; u = u->next) {
     if (u->kind == StopUndo::PutBack) {
-      putback(u->file, u->bytes, u->size, u->times);
+      putback(u->file, u->at, u->bytes, u->size, u->end, u->times);
     } else {
-      ::unlink(u->name);
+      removemade(*u);
     }
   }
   // The run ends by the signal that stopped it, with a core where that
@@ -268,9 +268,19 @@ void unliststop(StopUndo* undo) {
 
 #ifdef _WIN32
 
-bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* times) {
-  LARGE_INTEGER start = {};
-  bool ok = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+namespace {
+
+bool seek(NativeFile file, int64_t at) {
+  LARGE_INTEGER to;
+  to.QuadPart = at;
+  return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
+}
+
+}  // namespace
+
+bool putback(NativeFile file, int64_t at, const char* bytes, size_t size, int64_t end,
+             const int64_t* times) {
+  bool ok = seek(file, at);
   size_t done = 0;
   while (ok && done < size) {
     DWORD part = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
@@ -278,7 +288,8 @@ bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* tim
     ok = WriteFile(file, bytes + done, part, &written, nullptr) != 0 && written > 0;
     done += written;
   }
-  ok = ok && SetEndOfFile(file) != 0;
+  ok = ok && seek(file, end) && SetEndOfFile(file) != 0;
+  ok = seek(file, at) && ok;
   if (times != nullptr) {
     FILETIME accessed;
     accessed.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(times[0]) & 0xFFFFFFFFu);
@@ -293,8 +304,9 @@ bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* tim
 
 #else
 
-bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* times) {
-  bool ok = ::lseek(file, 0, SEEK_SET) == 0;
+bool putback(NativeFile file, int64_t at, const char* bytes, size_t size, int64_t end,
+             const int64_t* times) {
+  bool ok = ::lseek(file, static_cast<off_t>(at), SEEK_SET) == static_cast<off_t>(at);
   size_t done = 0;
   while (ok && done < size) {
     ssize_t n = ::write(file, bytes + done, size - done);
@@ -302,7 +314,10 @@ bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* tim
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
-  ok = ok && ::ftruncate(file, static_cast<off_t>(size)) == 0;
+  ok = ok && ::ftruncate(file, static_cast<off_t>(end)) == 0;
+  // What shares the descriptor (a shell that handed it over) goes on from
+  // where the output began.
+  ok = ::lseek(file, static_cast<off_t>(at), SEEK_SET) == static_cast<off_t>(at) && ok;
   if (times != nullptr) {
     struct timespec stamps[2];
     stamps[0].tv_sec = static_cast<time_t>(times[0]);
@@ -312,6 +327,18 @@ bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* tim
     ok = ::futimens(file, stamps) == 0 && ok;
   }
   return ok;
+}
+
+bool removemade(const StopUndo& undo) {
+  struct stat made;
+  struct stat named;
+  if (::fstat(undo.file, &made) != 0 ||
+      ::fstatat(undo.folder, undo.name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != made.st_dev || named.st_ino != made.st_ino) {
+    return false;
+  }
+  if (::unlinkat(undo.folder, undo.name, 0) == 0) return true;
+  return ::ftruncate(undo.file, 0) == 0;
 }
 
 #endif

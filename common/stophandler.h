@@ -26,10 +26,13 @@ struct StopUndo {
     PutBack,  // a file written where it stands: it gets back `bytes` and `times`
   };
   Kind kind = Remove;
-  NativeFile file{};             // the output's own open file
-  const char* name = nullptr;    // Remove: the file's name (removed by name off Windows)
-  const char* bytes = nullptr;   // PutBack: the old text
+  NativeFile file{};           // the output's own open file
+  int folder = -1;             // Remove: the folder it was made in, off Windows
+  const char* name = nullptr;  // Remove: its name there (a whole path on Windows)
+  const char* bytes = nullptr;  // PutBack: what stood from `at` on
   size_t size = 0;
+  int64_t at = 0;   // PutBack: where the new text began
+  int64_t end = 0;  // PutBack: the old length
   const int64_t* times = nullptr;  // PutBack: as readtimes gives them; none when null
   StopUndo* next = nullptr;
 };
@@ -57,7 +60,18 @@ class StopGuard {
 void liststop(StopUndo* undo);
 void unliststop(StopUndo* undo);
 
-// Writes `size` bytes of `bytes` over the file from its start, cuts it
-// there and gives it `times` (when given). It calls only what a signal
-// handler may call, so the stop handler and a failed write share it.
-bool putback(NativeFile file, const char* bytes, size_t size, const int64_t* times);
+// Writes `size` bytes of `bytes` over the file at `at`, makes it `end`
+// bytes long again, sets its offset back to `at` and gives it `times` (when
+// given). It calls only what a signal handler may call, so the stop handler
+// and a failed write share it.
+bool putback(NativeFile file, int64_t at, const char* bytes, size_t size, int64_t end,
+             const int64_t* times);
+
+#ifndef _WIN32
+// Removes a file the run made (a Remove entry), but only while its name in
+// its folder still leads to that very file: whatever stands there else is
+// not the run's. A folder that lets no file go (append-only) keeps it, so
+// it is emptied instead. True when none of the run's text is left there.
+// Only what a signal handler may call is called.
+bool removemade(const StopUndo& undo);
+#endif
