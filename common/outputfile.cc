@@ -738,6 +738,11 @@ bool OutputFile::close(bool whole) {
     case Way::Replace: {
       ok = endstream(file, false, ok);
 #ifdef _WIN32
+      // Windows may refuse to rename a file while a handle of it is open,
+      // so the run's own goes first, as the stream's did; from here the
+      // temporary file is found by its name.
+      closedescriptor(descriptor_);
+      descriptor_ = -1;
       const bool renamed = ok && renamein(folder_, temporary_, name_);
 #else
       const bool renamed = ok && stillnames(folder_, temporary_, descriptor_) &&
@@ -754,7 +759,7 @@ bool OutputFile::close(bool whole) {
   // An output that was never listed (in place with no old text to put
   // back, or held until whole) is not found there.
   unliststop(&undo_);
-  closedescriptor(descriptor_);
+  if (descriptor_ >= 0) closedescriptor(descriptor_);
   descriptor_ = -1;
   old_ = OldFile();
   release();
