@@ -105,7 +105,7 @@ NativeFile nativeof(int descriptor) {
 void closedescriptor(int descriptor) { _close(descriptor); }
 int64_t position(int descriptor) { return _lseeki64(descriptor, 0, SEEK_CUR); }
 bool cutat(int descriptor, int64_t size) { return _chsize_s(descriptor, size) == 0; }
-int64_t sizeof_(int descriptor) { return _filelengthi64(descriptor); }
+int64_t lengthof(int descriptor) { return _filelengthi64(descriptor); }
 
 int readpart(int descriptor, char* block, size_t size) {
   return _read(descriptor, block, static_cast<unsigned>(size));
@@ -181,7 +181,7 @@ NativeFile nativeof(int descriptor) { return descriptor; }
 void closedescriptor(int descriptor) { ::close(descriptor); }
 int64_t position(int descriptor) { return ::lseek(descriptor, 0, SEEK_CUR); }
 bool cutat(int descriptor, int64_t size) { return ::ftruncate(descriptor, size) == 0; }
-int64_t sizeof_(int descriptor) {
+int64_t lengthof(int descriptor) {
   struct stat st;
   return ::fstat(descriptor, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
@@ -520,9 +520,7 @@ bool OutputFile::throughown(int number) {
       reading = -1;
     }
   }
-  old_ = OldFile();
-  old_.at = at;
-  return inplace(fd, reading, !append && at == 0, append);
+  return inplace(fd, reading, at, !append && at == 0, append);
 }
 
 #endif
@@ -623,17 +621,17 @@ bool OutputFile::stream() {
   return true;
 }
 
-// A regular file written where it stands, from old_.at on (0 unless set),
-// with `reading` (-1 for none) a descriptor of its own to read what it
-// holds. `cut`: the file ends where the new text ends. `append`: the text
-// goes after all the file holds, which then needs no copy to be put back.
-bool OutputFile::inplace(int descriptor, int reading, bool cut, bool append) {
+// A regular file written where it stands, from `at` on, with `reading` (-1
+// for none) a descriptor of its own to read what it holds; the reading
+// descriptor is closed here. `cut`: the file ends where the new text ends.
+// `append`: the text goes after all the file holds, which then needs no
+// copy to be put back.
+bool OutputFile::inplace(int descriptor, int reading, int64_t at, bool cut, bool append) {
   way_ = Way::InPlace;
   descriptor_ = descriptor;
-  const int64_t at = old_.at;
   old_ = OldFile();
   old_.at = at;
-  old_.end = sizeof_(descriptor);
+  old_.end = lengthof(descriptor);
   old_.cut = cut;
   bool read = append;
   if (reading >= 0 && !append) {
@@ -645,9 +643,7 @@ bool OutputFile::inplace(int descriptor, int reading, bool cut, bool append) {
     }
     closedescriptor(reading);
   }
-  if (reading >= 0 && append) closedescriptor(reading);
   old_.kept = read && readtimes(descriptor, name_, old_.times);
-  if (at > old_.end) old_.bytes.clear();
 #ifndef _WIN32
   // A file that could not be given back its bytes and times has its text
   // held until it is whole, so that a failed or stopped run leaves it as

@@ -74,7 +74,8 @@ class OutputFile {
                 const std::vector<std::string>& others);
   bool replace(const std::vector<std::string>& others, int old);
   bool create();
-  bool inplace(int descriptor, int reading, bool cut = true, bool append = false);
+  bool inplace(int descriptor, int reading, int64_t at = 0, bool cut = true,
+               bool append = false);
   bool stream();
   void made(Way way, const std::string& name, int descriptor);
   void abandon();
