@@ -3,6 +3,8 @@
 // standard descriptors a run was started without.
 #include "console.h"
 
+#include "stophandler.h"
+
 #include <cerrno>
 #include <vector>
 
@@ -41,8 +43,21 @@ void Console::vprintf(const char* format, va_list args) {
   write(buffer.data(), length);
 }
 
+namespace {
+
+// How much text the console gathers in whole lines before it hands them on.
+constexpr std::size_t BATCH = 65536;
+
+}  // namespace
+
 void Console::write(const char* data, std::size_t size) {
-  if (stream_ != nullptr) {
+  if (stream_ != nullptr && wholelines_) {
+    pending_.append(data, size);
+    if (pending_.size() >= BATCH) {
+      // Up to the last line end; rfind's npos + 1 is 0, nothing at all.
+      handon(pending_.rfind('\n') + 1);
+    }
+  } else if (stream_ != nullptr) {
     // A reason left over from an earlier call must not pass for this one's.
     errno = 0;
     // A stream without a buffer counts the text as written even when the
@@ -55,10 +70,34 @@ void Console::write(const char* data, std::size_t size) {
 
 bool Console::flush() {
   if (stream_ != nullptr) {
+    handon(pending_.size());
     errno = 0;
     if (std::fflush(stream_) != 0) failed();
   }
   return failure_ == 0;
+}
+
+void Console::wholelines(bool on) {
+  if (stream_ == nullptr || on == wholelines_) return;
+  // What the stream holds already goes first, in its place.
+  errno = 0;
+  if (std::fflush(stream_) != 0) failed();
+  if (!on) handon(pending_.size());
+  wholelines_ = on;
+}
+
+void Console::handon(std::size_t size) {
+  if (size == 0) return;
+  {
+    // A stop waits until the batch is in the file, to its last line end.
+    StopGuard guard;
+    errno = 0;
+    if (std::fwrite(pending_.data(), 1, size, stream_) != size || std::fflush(stream_) != 0 ||
+        std::ferror(stream_) != 0) {
+      failed();
+    }
+  }
+  pending_.erase(0, size);
 }
 
 void Console::failed() {
@@ -77,10 +116,22 @@ void Console::failed() {
 #endif
 }
 
+namespace {
+
+// The standard descriptors the run was started without, a bit each.
+unsigned closedatstart = 0;
+
+}  // namespace
+
+bool startedwithout(int descriptor) {
+  return descriptor >= 0 && descriptor <= 2 && (closedatstart >> descriptor & 1u) != 0;
+}
+
 int occupyclosedstandard(const char* null) {
 #ifndef _WIN32
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closedatstart |= 1u << fd;
     // The holder is open the other way from the descriptor's own use
     // (standard input is only read, output and error only written), so
     // using it fails with EBADF as the closed descriptor did. Those below

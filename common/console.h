@@ -36,12 +36,21 @@ class Console {
   // The errno of the first write that failed; 0 while none has.
   int failure() const { return failure_; }
 
+  // While an output shares the console's file, the stream is handed only
+  // whole lines, a batch at a time, each written out with no stop between:
+  // a run stopped or failing part way leaves whole lines of both there.
+  // Turning it off hands on what is left.
+  void wholelines(bool on);
+
  private:
   void failed();
+  void handon(std::size_t size);
 
   std::FILE* stream_;
   std::string text_;
   int failure_ = 0;
+  bool wholelines_ = false;
+  std::string pending_;  // with wholelines: what the stream has still to get
 };
 
 // Gives each of the standard descriptors 0, 1 and 2 that the caller left
@@ -51,3 +60,8 @@ class Console {
 // named by tests that want it missing. Returns 0, or the errno when no
 // place holder could be had.
 int occupyclosedstandard(const char* null = "/dev/null");
+
+// True when the run was started without the standard descriptor (0, 1 or
+// 2): what holds its place is no file of the caller's, so no name that
+// leads to it names a file.
+bool startedwithout(int descriptor);

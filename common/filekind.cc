@@ -2,6 +2,8 @@
 // or writing, so that asking never blocks on a pipe or disturbs a device.
 #include "filekind.h"
 
+#include "console.h"
+
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -222,6 +224,19 @@ int owndescriptor(const std::string& path) {
   (void)path;
   return -1;
 #endif
+}
+
+std::FILE* openinput(const std::string& path, const char* mode) {
+  try {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(path), ec)) return nullptr;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // A name the platform cannot even express as a path is left to fopen.
+  }
+  if (startedwithout(owndescriptor(path))) return nullptr;
+  return std::fopen(path.c_str(), mode);
 }
 
 bool isstream(const std::string& path) { return filefacts(path).kind == FileKind::Stream; }

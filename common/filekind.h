@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 enum class FileKind {
@@ -41,6 +42,13 @@ bool throughdescriptor(const std::string& path);
 // through the descriptor itself, at its offset and in its mode, as the
 // shell's own redirection to it would be.
 int owndescriptor(const std::string& path);
+
+// Opens an input for reading in the given mode; null when the path names no
+// file to read: nothing stands there, a folder (which some systems open as
+// a file that reads nothing), or a standard descriptor the run was started
+// without (/dev/stdin after <&-), whose place holder is no file of the
+// caller's.
+std::FILE* openinput(const std::string& path, const char* mode);
 
 // True when the path reaches a character device or a pipe.
 bool isstream(const std::string& path);

@@ -131,8 +131,6 @@ bool renamein(int, const std::string& from, const std::string& to) {
 
 void removemade(const StopUndo& undo) { std::remove(undo.name); }
 
-bool appendonly(int) { return false; }
-
 #else
 
 // Opens the folder of target, a path whose links are followed, and gives
@@ -233,10 +231,10 @@ bool readonly(int descriptor) {
   return ::geteuid() == 0 && ::fstat(descriptor, &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
-// A descriptor that shares standard output's open file: the console's
-// stream then carries the output too, so that the lines of the two stay
-// whole and in the order they were written.
-bool console(int number) {
+// A descriptor that shares standard output's open file: the console then
+// carries the output too, so that the lines of the two stay whole and in
+// the order they were written.
+bool sharesconsole(int number) {
   if (number == STDOUT_FILENO) return true;
 #if defined(__linux__) && defined(SYS_kcmp)
   const long same = ::syscall(SYS_kcmp, ::getpid(), ::getpid(), KCMP_FILE, STDOUT_FILENO, number);
@@ -250,6 +248,33 @@ bool console(int number) {
          a.st_ino == b.st_ino && ::fcntl(STDOUT_FILENO, F_GETFL) == ::fcntl(number, F_GETFL) &&
          ::lseek(STDOUT_FILENO, 0, SEEK_CUR) == ::lseek(number, 0, SEEK_CUR);
 }
+
+#ifdef __linux__
+
+// What an output on the console's own descriptor writes goes through the
+// console, so a write that fails is the console's, with its reason. A
+// cookie's write returns 0, never less, for a failure.
+ssize_t toconsole(void* cookie, const char* data, size_t size) {
+  Console& console = *static_cast<Console*>(cookie);
+  console.write(data, size);
+  return console.failure() == 0 ? static_cast<ssize_t>(size) : 0;
+}
+
+// A stream into the console, without a buffer of its own, so the output's
+// text takes its place among the console's lines as it is written.
+std::FILE* consolestream(Console& console) {
+  std::FILE* file = ::fopencookie(&console, "w", {nullptr, toconsole, nullptr, nullptr});
+  if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
+  return file;
+}
+
+#else
+
+// Only Linux names the run's own descriptors (owndescriptor), so no output
+// shares the console elsewhere.
+std::FILE* consolestream(Console&) { return nullptr; }
+
+#endif
 
 // Gives the temporary file the owner, group and rights of the file it is to
 // replace, and checks that it has them: a system may refuse, or quietly drop
@@ -363,12 +388,11 @@ bool writeall(int descriptor, const char* text, size_t size) {
   return true;
 }
 
-// Flushes and closes a stream of the output; standard output, which the
-// console goes on using, is only flushed. True when all of it was written.
-bool endstream(std::FILE* file, bool console, bool ok) {
+// Flushes and closes a stream of the output. True when all of it was
+// written.
+bool endstream(std::FILE* file, bool ok) {
   if (file == nullptr) return false;
   ok = ok && std::fflush(file) == 0 && std::ferror(file) == 0;
-  if (console) return ok;
   return std::fclose(file) == 0 && ok;
 }
 
@@ -383,11 +407,15 @@ OutputFile::~OutputFile() {
   }
 }
 
-bool OutputFile::open(const std::string& path, const std::vector<std::string>& others) {
+bool OutputFile::open(const std::string& path, const std::vector<std::string>& others,
+                      Console& console) {
   if (way_ != Way::Closed) close(false);
+  outofmemory_ = false;
   // No file has an empty name; it would only give the temporary file one.
   if (path.empty()) return false;
 #ifdef _WIN32
+  // No output shares the console here: no name leads to its descriptor.
+  (void)console;
   // An existing file is written where it stands, so it keeps its access
   // list, attributes, streams and names, which a new file would not have.
   FileFacts facts = filefacts(path);
@@ -404,8 +432,10 @@ bool OutputFile::open(const std::string& path, const std::vector<std::string>& o
   int fd = openexisting(folder_, name_);
   return fd >= 0 && inplace(fd, openreading(folder_, name_));
 #else
+  // A standard descriptor the run was started without names no file: what
+  // holds its place is the run's, not the caller's.
   const int number = owndescriptor(path);
-  if (number >= 0) return throughown(number);
+  if (number >= 0) return !startedwithout(number) && throughown(number, console);
   // What stands there is what the system reaches from the path as given.
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
@@ -446,8 +476,11 @@ bool OutputFile::fresh(const std::string& target, const std::vector<std::string>
   folder_ = openfolder(target, name_);
 #ifndef _WIN32
   if (folder_ < 0) return false;
+  // A folder that lets no file go would keep the file of a run that does
+  // not complete, so none is made there until its text is whole.
+  if (appendonly(folder_)) return later();
 #endif
-  if (!appendonly(folder_) && replace(others, -1)) return true;
+  if (replace(others, -1)) return true;
   if (create()) return true;
   release();
   return false;
@@ -479,27 +512,43 @@ bool OutputFile::existing(const std::string& path, const std::string& target,
   return inplace(fd, openreading(folder_, name_));
 }
 
+// A new file in a folder that lets no file go: its text is held, and the
+// file made when the text is whole. That it can be made there is asked
+// now, so that a name that cannot be written is refused at once.
+bool OutputFile::later() {
+  struct stat st;
+  if (::faccessat(folder_, ".", W_OK | X_OK, AT_EACCESS) != 0 ||
+      ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    release();
+    return false;
+  }
+  way_ = Way::Created;
+  return hold();
+}
+
 // One of the run's own descriptors: written through at its offset and in
-// its mode, as the shell's own redirection to it would be. A regular file
-// it holds gets back what it held from that offset on should the output
-// fail or the run be stopped; one it holds from its start, not appending,
-// ends where the output ends.
-bool OutputFile::throughown(int number) {
+// its mode, as the shell's own redirection to it would be. The console's
+// own goes through the console: the output is console text there, never
+// taken back. A regular file behind an appending descriptor gets the text
+// at its end in one write once it is whole, and is never cut, since others
+// may append to it too; any other regular file gets back what it held from
+// the offset on should the output fail or the run be stopped, and one held
+// from its start ends where the output ends.
+bool OutputFile::throughown(int number, Console& console) {
   const int flags = ::fcntl(number, F_GETFL);
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
   path_ = "/proc/self/fd/" + std::to_string(number);
   name_ = path_;
-  console_ = console(number);
-  // The console's text so far goes before the output's.
-  if (console_ && std::fflush(stdout) != 0) {
-    console_ = false;
-    return false;
+  if (sharesconsole(number)) {
+    file_ = consolestream(console);
+    if (file_ == nullptr) return false;
+    console_ = &console;
+    console.wholelines(true);
+    way_ = Way::Through;
+    return true;
   }
   const int fd = copyof(number);
-  if (fd < 0) {
-    console_ = false;
-    return false;
-  }
+  if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     descriptor_ = fd;
@@ -545,7 +594,8 @@ bool OutputFile::replace(const std::vector<std::string>& others, int old) {
         return false;
       }
       existing_ = old >= 0;
-      made(Way::Replace, temporary_, fd);
+      way_ = Way::Replace;
+      made(temporary_, fd);
     }
 #ifndef _WIN32
     struct stat st;
@@ -572,7 +622,8 @@ bool OutputFile::create() {
     bool taken = false;
     int fd = createnew(folder_, name_, false, taken);
     if (fd < 0) return false;
-    made(Way::Created, name_, fd);
+    way_ = Way::Created;
+    made(name_, fd);
   }
   if (!stream()) {
     abandon();
@@ -583,8 +634,7 @@ bool OutputFile::create() {
 
 // A file the run has just made at the descriptor, listed to go should the
 // run be stopped; called under a StopGuard.
-void OutputFile::made(Way way, const std::string& name, int descriptor) {
-  way_ = way;
+void OutputFile::made(const std::string& name, int descriptor) {
   descriptor_ = descriptor;
   undo_ = StopUndo();
   undo_.kind = StopUndo::Remove;
@@ -604,13 +654,9 @@ void OutputFile::abandon() {
   way_ = Way::Closed;
 }
 
-// The stream the text goes through: the console's own, or one of a copy of
-// the output's descriptor, which stays the run's for putting it back.
+// The stream the text goes through: one of a copy of the output's
+// descriptor, which stays the run's for putting it back.
 bool OutputFile::stream() {
-  if (console_) {
-    file_ = stdout;
-    return true;
-  }
   int copy = copyof(descriptor_);
   if (copy < 0) return false;
   file_ = streamof(copy);
@@ -624,35 +670,32 @@ bool OutputFile::stream() {
 // A regular file written where it stands, from `at` on, with `reading` (-1
 // for none) a descriptor of its own to read what it holds; the reading
 // descriptor is closed here. `cut`: the file ends where the new text ends.
-// `append`: the text goes after all the file holds, which then needs no
-// copy to be put back.
+// `append`: the text goes after all the file holds, where others may be
+// appending too, so it is held and appended whole, never cut or put back.
 bool OutputFile::inplace(int descriptor, int reading, int64_t at, bool cut, bool append) {
   way_ = Way::InPlace;
   descriptor_ = descriptor;
   old_ = OldFile();
   old_.at = at;
   old_.end = lengthof(descriptor);
-  old_.cut = cut;
-  bool read = append;
-  if (reading >= 0 && !append) {
+  old_.cut = cut && !append;
+  bool read = false;
+  if (reading >= 0) {
     try {
-      read = old_.end >= 0 && (at >= old_.end || readfrom(reading, at, old_.bytes));
+      read = !append && old_.end >= 0 && (at >= old_.end || readfrom(reading, at, old_.bytes));
     } catch (const std::exception&) {
       closedescriptor(reading);
       throw;
     }
     closedescriptor(reading);
   }
+  if (append) return hold();
   old_.kept = read && readtimes(descriptor, name_, old_.times);
 #ifndef _WIN32
-  // A file that could not be given back its bytes and times has its text
-  // held until it is whole, so that a failed or stopped run leaves it as
-  // it was.
-  if (!console_ && !(old_.kept && settimes(descriptor))) {
-    file_ = ::open_memstream(&heldtext_, &heldsize_);
-    held_ = file_ != nullptr;
-    if (held_) return true;
-  }
+  // A file that could not be given back its bytes and times is left as it
+  // was by a failed or stopped run only if nothing reaches it before the
+  // text is whole.
+  if (!(old_.kept && settimes(descriptor))) return hold();
 #endif
   if (!stream()) {
     close(false);
@@ -673,20 +716,72 @@ bool OutputFile::inplace(int descriptor, int reading, int64_t at, bool cut, bool
   return true;
 }
 
-// Ends a file written where it stands, under a StopGuard.
-bool OutputFile::endinplace(std::FILE* file, bool ok) {
-  if (held_) {
-    // The held text goes where the file stands, all at once.
-    ok = ok && file != nullptr && std::fflush(file) == 0 && std::ferror(file) == 0;
-    ok = ok && writeall(descriptor_, heldtext_, heldsize_);
-    if (file != nullptr) std::fclose(file);
-    std::free(heldtext_);
-    heldtext_ = nullptr;
-    heldsize_ = 0;
-    held_ = false;
-  } else {
-    ok = endstream(file, console_, ok);
+// The text goes to memory until it is whole; nothing is listed to be put
+// back, since nothing reaches the file before then. Memory running out
+// here is memory running out.
+bool OutputFile::hold() {
+#ifdef __linux__
+  errno = 0;
+  file_ = ::fopencookie(this, "w", {nullptr, takeheld, nullptr, nullptr});
+  if (file_ != nullptr) {
+    held_ = true;
+    return true;
   }
+  const bool nomemory = errno == ENOMEM;
+  close(false);
+  if (nomemory) throw std::bad_alloc();
+  return false;
+#else
+  // Only where files' times may be out of reach, descriptors are named and
+  // folders can be append-only, which is Linux, is any text held.
+  close(false);
+  return false;
+#endif
+}
+
+#ifdef __linux__
+
+// Where the held stream puts its text. Memory running out is kept, and
+// fails the write: the stream then has its error flag set, as for any
+// write that failed. A cookie's write returns 0, never less, for a failure.
+ssize_t OutputFile::takeheld(void* output, const char* data, size_t size) {
+  OutputFile& self = *static_cast<OutputFile*>(output);
+  try {
+    self.heldtext_.append(data, size);
+  } catch (const std::bad_alloc&) {
+    self.outofmemory_ = true;
+    return 0;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+#endif
+
+// Hands the held text on in one write, once it is whole: where the file
+// stands (at the descriptor's offset, or at its end for an appending one),
+// or into a new file made now. `touched` tells whether the write began.
+bool OutputFile::deliver(std::FILE* file, Way way, bool ok, bool& touched) {
+  // The held stream's last text goes to memory too, and may find none.
+  ok = ok && std::fflush(file) == 0 && std::ferror(file) == 0;
+  std::fclose(file);
+  held_ = false;
+  ok = ok && !outofmemory_;
+  if (ok && way == Way::Created) {
+    bool taken = false;
+    const int fd = createnew(folder_, name_, false, taken);
+    ok = fd >= 0;
+    if (ok) made(name_, fd);
+  }
+  if (ok) {
+    touched = true;
+    ok = writeall(descriptor_, heldtext_.data(), heldtext_.size());
+  }
+  std::string().swap(heldtext_);
+  return ok;
+}
+
+// Ends a file written where it stands, under a StopGuard.
+bool OutputFile::endinplace(bool ok, bool touched) {
   // What the old file held past the new text goes.
   if (ok && old_.cut) {
     const int64_t end = position(descriptor_);
@@ -694,7 +789,7 @@ bool OutputFile::endinplace(std::FILE* file, bool ok) {
   }
   // The old bytes go back over what was written, and the file gets its old
   // times, so nothing that goes by the time takes it for new.
-  if (!ok && old_.kept) {
+  if (!ok && touched && old_.kept) {
     putback(nativeof(descriptor_), old_.at, old_.bytes.data(), old_.bytes.size(), old_.end,
             old_.times);
   }
@@ -709,30 +804,35 @@ bool OutputFile::close(bool whole) {
   way_ = Way::Closed;
   if (way == Way::Through) {
     // Nothing to put back, and a pipe may hold the closing up for as long
-    // as its reader likes: a stop must get through meanwhile.
-    bool ok = endstream(file, console_, whole);
+    // as its reader likes: a stop must get through meanwhile. Through the
+    // console, the output is whole once the console has handed it on.
+    bool ok = endstream(file, whole);
+    if (console_ != nullptr) {
+      console_->wholelines(false);
+      ok = console_->flush() && ok;
+    }
     if (descriptor_ >= 0) closedescriptor(descriptor_);
     descriptor_ = -1;
-    console_ = false;
+    console_ = nullptr;
     return ok;
   }
   // From here the output is either whole at its path or as it was; a stop
   // waits until it is one or the other.
   StopGuard guard;
-  bool ok = whole;
+  // Until held text is handed on, nothing has reached the file.
+  bool touched = file != nullptr && !held_;
+  bool ok = held_ ? deliver(file, way, whole, touched) : endstream(file, whole);
   switch (way) {
     case Way::Closed:
     case Way::Through:
       break;
     case Way::InPlace:
-      ok = endinplace(file, ok);
+      ok = endinplace(ok, touched);
       break;
     case Way::Created:
-      ok = endstream(file, false, ok);
-      if (!ok) removemade(undo_);
+      if (!ok && touched) removemade(undo_);
       break;
     case Way::Replace: {
-      ok = endstream(file, false, ok);
 #ifdef _WIN32
       // Windows may refuse to rename a file while a handle of it is open,
       // so the run's own goes first, as the stream's did; from here the
@@ -767,7 +867,7 @@ void OutputFile::release() {
   if (folder_ >= 0) closedescriptor(folder_);
 #endif
   folder_ = -1;
-  console_ = false;
+  console_ = nullptr;
 }
 
 // The temporary file's text, copied over the file it could not replace;

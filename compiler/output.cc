@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "hexdigits.h"
@@ -29,8 +30,12 @@ bool writeoutput(const Compiler& c, const std::string& path,
   others.push_back(c.filename_out);
   if (c.print_cheader == 1) others.push_back(c.filename_chead);
   OutputFile output;
-  if (!output.open(path, others)) return false;
-  return output.close(write(output.file()));
+  if (!output.open(path, others, c.out)) return false;
+  const bool written = output.close(write(output.file()));
+  // Text held in memory that memory could not hold is memory running out,
+  // not a file that could not be written; the file is untouched.
+  if (output.outofmemory()) throw std::bad_alloc();
+  return written;
 }
 
 int32_t labelvalue(Compiler& c, const std::string& name, bool& found) {

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "diagnostics.h"
+#include "filekind.h"
 #include "filenames.h"
 #include "handlers.h"
 #include "keywords.h"
@@ -75,17 +73,8 @@ class LineReader {
   bool failed_ = false;
 };
 
-// Opens a script for reading. A folder is no script: it does not open, even
-// where the platform would open it as a file that reads nothing.
-File openscript(const std::string& path) {
-  try {
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(path), ec)) return File();
-  } catch (const std::exception&) {
-    // A name the platform cannot even express as a path is left to fopen.
-  }
-  return File(std::fopen(path.c_str(), "rb"));
-}
+// Opens a script for reading; a folder is no script.
+File openscript(const std::string& path) { return File(openinput(path, "rb")); }
 
 // True when the file at path is open already, under that path or another.
 bool isopen(const Compiler& c, const std::string& path) {

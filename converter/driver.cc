@@ -3,12 +3,11 @@
 #include "driver.h"
 
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <string>
-#include <system_error>
 
 #include "chars.h"
+#include "filekind.h"
 #include "hexwriter.h"
 #include "keywords.h"
 #include "lines.h"
@@ -182,11 +181,8 @@ int parseoptions(Converter& c, int argc, const char* const* argv) {
 }
 
 int convertfile(Converter& c, const char* name) {
-  // A folder opens for reading on some systems but holds no lines: it is
-  // reported like a file that is not there.
-  std::error_code ec;
-  bool folder = std::filesystem::is_directory(std::filesystem::path(name), ec);
-  if (!folder) c.fin = std::fopen(name, "r");
+  // A folder holds no lines: it is reported like a file that is not there.
+  c.fin = openinput(name, "r");
   if (c.fin == nullptr) {
     printerror(c, "ERROR: No Input Text File\n");
     return 0;
@@ -247,7 +243,7 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
       return 1;
     }
     // The input is the one file the output's temporary file must not be.
-    if (!output.open(c.filename_out, {c.filename_in})) {
+    if (!output.open(c.filename_out, {c.filename_in}, c.out)) {
       printerror(c, "Error: cannot open output file %s\n", c.filename_out.c_str());
     } else {
       c.fout = output.file();
@@ -256,7 +252,11 @@ int tamsvik_main(Converter& c, int argc, const char* const* argv) {
       writeendrecord(c);
       c.fout = nullptr;
       // Closing also finds a fault of the stream that no record write saw.
-      if (!output.close(!c.writefailed)) {
+      const bool written = output.close(!c.writefailed);
+      // Text held in memory that memory could not hold is memory running
+      // out, not a file that could not be written; the file is untouched.
+      if (output.outofmemory()) throw std::bad_alloc();
+      if (!written) {
         c.writefailed = true;
         printerror(c, "Error: could not write output file %s\n", c.filename_out.c_str());
       }

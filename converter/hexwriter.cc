@@ -13,8 +13,11 @@ namespace {
 constexpr int MAXRECORDWORDS = 127;
 
 // Hands finished record lines to the output file; a failed write is kept so
-// that the run can report it.
+// that the run can report it. Nothing follows it: a stream that is written
+// through (the console's file, a device) then holds the beginning of the
+// file, with no gap where a record was lost.
 void emit(Converter& c, const char* text, size_t length) {
+  if (c.writefailed) return;
   if (c.fout == nullptr || std::fwrite(text, 1, length, c.fout) != length) c.writefailed = true;
 }
 

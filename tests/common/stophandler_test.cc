@@ -37,11 +37,14 @@ time_t modified(const std::string& path) {
 
 void terminate() { std::raise(SIGTERM); }
 
+// The console of the runs these tests make; no output here shares it.
+Console console;
+
 // Opens the output, writes text past the stream's buffer so that some of
 // it is in the file, and is stopped (by `stop`) before it closes.
 void stoppedwhilewriting(const std::string& path, void (*stop)() = terminate) {
   OutputFile output;
-  if (!output.open(path, {})) std::_Exit(3);
+  if (!output.open(path, {}, console)) std::_Exit(3);
   const std::string line(99, 'x');
   for (int i = 0; i < 1000; ++i) std::fprintf(output.file(), "%s\n", line.c_str());
   std::fflush(output.file());
@@ -173,7 +176,7 @@ TEST(Stop, LeavesAClosedOutputAlone) {
   auto bothoutputs = [&] {
     {
       OutputFile first;
-      if (!first.open(vector, {})) std::_Exit(3);
+      if (!first.open(vector, {}, console)) std::_Exit(3);
       std::fputs("new vector\n", first.file());
       if (!first.close(true)) std::_Exit(5);
     }
@@ -195,7 +198,7 @@ TEST(Stop, ComesAfterAnOutputIsWhole) {
     if (hardlink) fs::create_hard_link(path, dir.file("other.vec"));
     auto closing = [&path] {
       OutputFile output;
-      if (!output.open(path, {})) std::_Exit(3);
+      if (!output.open(path, {}, console)) std::_Exit(3);
       std::fputs("new\n", output.file());
       {
         StopGuard guard;
