@@ -10,9 +10,11 @@
 #
 #   docs_examples.sh VORLISK TAMSVIK SOURCE_DIR
 set -u
-vorlisk=$1
-tamsvik=$2
-top=$3
+# Each block runs in a folder of its own, so relative names are made whole.
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+vorlisk=$(absolute "$1")
+tamsvik=$(absolute "$2")
+top=$(absolute "$3")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
