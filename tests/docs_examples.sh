@@ -60,30 +60,51 @@ runblock() {
   fi
 }
 
+# A fence opens with three or more backticks or tildes, after blanks or a
+# list item's mark, and closes with a line of at least as many of the same
+# character. Every fenced block is followed, so that a line inside a block of
+# another tag (a text block that shows how an example is tagged) is never
+# taken for an example. A fence that names bfm or 1553 in any other form than
+# the exact one would show an example that is never run: it fails.
+opening='^[[:space:]]*(([-*+]|[0-9]+[.)])[[:space:]]+)?(`{3,}|~{3,})(.*)$'
+nearmiss='^[[:space:]]*(([-*+]|[0-9]+[.)])[[:space:]]+)?(`{3,}|~{3,})[[:space:]]*(bfm|BFM|Bfm|1553)([^[:alnum:]]|$)'
 for doc in "$top/README.md" "$top"/docs/*.md; do
   [ -f "$doc" ] || continue
   name=${doc#"$top"/}
   tag=""
+  fence=""
   lineno=0
   start=0
   while IFS= read -r line || [ -n "$line" ]; do
     lineno=$((lineno + 1))
-    if [ -z "$tag" ]; then
+    if [ -z "$fence" ]; then
       case "$line" in
         '```bfm' | '```1553')
+          fence='```'
           tag=${line#'```'}
           start=$lineno
           : > "$scratch/block"
           ;;
+        *)
+          if [[ $line =~ $nearmiss ]]; then
+            fail "$name:$lineno" "an example's fence is not written exactly as \`\`\`bfm or \`\`\`1553, so it is not run"
+          fi
+          if [[ $line =~ $opening ]]; then
+            fence=${BASH_REMATCH[3]}
+            tag=other
+            start=$lineno
+          fi
+          ;;
       esac
-    elif [ "$line" = '```' ]; then
-      runblock "$name:$start" "$tag"
+    elif [[ $line =~ ^[[:space:]]*${fence:0:1}{${#fence},}[[:space:]]*$ ]]; then
+      [ "$tag" = other ] || runblock "$name:$start" "$tag"
       tag=""
-    else
+      fence=""
+    elif [ "$tag" != other ]; then
       printf '%s\n' "$line" >> "$scratch/block"
     fi
   done < "$doc"
-  [ -z "$tag" ] || fail "$name:$start" "the block is never closed"
+  [ -z "$fence" ] || fail "$name:$start" "the block is never closed"
 done
 
 [ "$count" -gt 0 ] || fail "documents" "no example found"
