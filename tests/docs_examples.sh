@@ -4,9 +4,9 @@
 # is written, on its own, into an empty folder and compiled or converted
 # there. A block passes when the program exits 0, writes nothing on standard
 # error and prints no message: vorlisk ends with "BFM Compiler Completed
-# Okay" and prints no line of an error or a warning; tamsvik prints its banner and
-# its Input line and nothing more. A block meant to show an error or a
-# console takes another tag (`text`).
+# Okay" and prints no line of an error or a warning; tamsvik prints its
+# banner and its Input line and nothing more. A block meant to show an error
+# or a console takes another tag (`text`).
 #
 #   docs_examples.sh VORLISK TAMSVIK SOURCE_DIR
 set -u
