@@ -104,6 +104,7 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       {":1", 0, 2},
       {"10 + (1 + 2", 13, 0},
       {"1 + 2)", 3, 0},
+      {"2) * 3", 6, 0},
       {"$X + 1", 0, 2},
       {"1 + _X", 1, 2},
       // An empty pair of parentheses supplies the previous operand again,
