@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "chars.h"
 #include "diagnostics.h"
@@ -41,9 +42,21 @@ bool isoperandstart(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
 }
 
+// What apply could not do as asked; the evaluator reports it with the text
+// of the level that applied the operator.
+enum class Fault { none, divisionbyzero, divisionoverflow, nooperator };
+
+// The message of each fault, in the order of Fault.
+const char* const faultmessages[] = {
+    nullptr,
+    "ERROR: Division by zero %s\n",
+    "ERROR: Division overflow %s\n",
+    "ERROR: Illegal Equation Operator or not implemented %s\n",
+};
+
 // Applies one operator. A zero divisor and the one quotient that does not
-// fit 32 bits are reported and given a defined result instead of trapping.
-int32_t apply(Compiler& c, const std::string& text, int op, int32_t r, int32_t v) {
+// fit 32 bits are faults with a defined result instead of traps.
+int32_t apply(int op, int32_t r, int32_t v, Fault& fault) {
   uint32_t ur = static_cast<uint32_t>(r);
   uint32_t uv = static_cast<uint32_t>(v);
   switch (op) {
@@ -54,13 +67,11 @@ int32_t apply(Compiler& c, const std::string& text, int op, int32_t r, int32_t v
     case OP_DIV:
     case OP_MOD:
       if (v == 0) {
-        c.out.printf("ERROR: Division by zero %s\n", text.c_str());
-        disperror(c);
+        fault = Fault::divisionbyzero;
         return 0;
       }
       if (r == INT32_MIN && v == -1) {
-        c.out.printf("ERROR: Division overflow %s\n", text.c_str());
-        disperror(c);
+        fault = Fault::divisionoverflow;
         return op == OP_DIV ? INT32_MIN : 0;
       }
       return op == OP_DIV ? r / v : r % v;
@@ -82,11 +93,127 @@ int32_t apply(Compiler& c, const std::string& text, int op, int32_t r, int32_t v
     case OP_INVB: return r ^ powfunc(2, v);
     case OP_TSTB: return shiftright(r, v) & 1;
     default:
-      c.out.printf("ERROR: Illegal Equation Operator or not implemented %s\n", text.c_str());
-      disperror(c);
+      fault = Fault::nooperator;
       return r;
   }
 }
+
+// One level of an expression: the whole text, or the text inside one pair
+// of parentheses, with the evaluation state of its own. While a level nested
+// in it is open, its position stays on the "(" that opened that level.
+struct Level {
+  int pos;  // the scan position, in the whole text
+  int32_t result;
+  int32_t operand;  // the last operand read; an empty "()" reuses it
+  int pending;
+};
+
+// An expression being evaluated: its text, read in place, and the levels
+// open at the scan position, the whole text at the bottom and one more for
+// each parenthesis that the scan has entered and not left. A nested level's
+// text is the range of the whole text from just after its "(" to the first
+// ")" that closes at its own depth, or to the end of the text when none
+// does, read in upper case, exactly as the field scanner would copy it out.
+// So no text is copied and no call nests, whatever the depth; a level's text
+// is built only to be printed.
+struct Evaluation {
+  Compiler& c;
+  const std::string& text;
+  const char* t;
+  std::vector<Level> levels;
+
+  bool inner() const { return levels.size() > 1; }
+
+  // Where the text of level k begins.
+  int start(size_t k) const { return k == 0 ? 0 : levels[k - 1].pos + 1; }
+
+  // Where the text of level k ends: the ")" that closes it, or the NUL.
+  int end(size_t k) const {
+    if (k == 0) return static_cast<int>(std::strlen(t));
+    int i = start(k);
+    for (int depth = 0; t[i] != '\0'; ++i) {
+      if (t[i] == '(') ++depth;
+      if (t[i] == ')' && depth-- == 0) break;
+    }
+    return i;
+  }
+
+  // The text of level k as the level has it.
+  std::string leveltext(size_t k) const {
+    if (k == 0) return text;
+    std::string inside(t + start(k), t + end(k));
+    for (char& ch : inside) ch = to_upper(ch);
+    return inside;
+  }
+
+  // Prints a message of one %s, the text of the innermost level.
+  void report(const char* format) {
+    c.out.printf(format, leveltext(levels.size() - 1).c_str());
+    disperror(c);
+  }
+
+  // The operator probe: the characters at the position, at most four, up
+  // to the end of the level's text, as the level has them.
+  void probe(char (&chars)[5]) const {
+    size_t n = 0;
+    for (int i = levels.back().pos, depth = 0; n < 4 && t[i] != '\0'; ++i) {
+      char ch = t[i];
+      if (inner()) {
+        if (ch == '(') ++depth;
+        if (ch == ')' && depth-- == 0) break;
+        ch = to_upper(ch);
+      }
+      chars[n++] = ch;
+    }
+    chars[n] = '\0';
+  }
+
+  // Applies the pending operator to the result and an operand value.
+  void take(int32_t value) {
+    Level& l = levels.back();
+    Fault fault = Fault::none;
+    l.result = apply(l.pending, l.result, value, fault);
+    l.pending = 0;
+    if (fault != Fault::none) report(faultmessages[static_cast<int>(fault)]);
+  }
+
+  // Opens a level whose text begins at from.
+  void enter(int from) {
+    levels.push_back(Level{from, 0, 0, OP_NONE});
+    if (c.debug >= 5) c.out.printf("Evaluating string %s\n", leveltext(levels.size() - 1).c_str());
+  }
+
+  // Closes the innermost level, which has reached its end or stopped at an
+  // error: traces its value and hands it as an operand to the level around
+  // it, which goes on after the closing ")". Returns true when that was the
+  // whole expression.
+  bool leave(bool stopped) {
+    const size_t k = levels.size() - 1;
+    const int32_t value = levels[k].result;
+    if (c.debug >= 2 || c.evaldebug != 0) {
+      c.out.printf("Evaluation %s returned %08x \n", leveltext(k).c_str(),
+                   static_cast<unsigned>(value));
+    }
+    if (k == 0) return true;
+    // A level stopped by an error ends where its text does, not where its
+    // scan stopped.
+    int after = stopped ? end(k) : levels[k].pos;
+    if (t[after] == ')') ++after;
+    levels.pop_back();
+    Level& l = levels.back();
+    l.pos = after;
+    l.operand = value;
+    take(value);
+    separator();
+    return false;
+  }
+
+  // Passes over one separator after a step.
+  void separator() {
+    Level& l = levels.back();
+    if (realterminator(t[l.pos])) nextcharacter(t, l.pos);
+  }
+};
 
 }  // namespace
 
@@ -122,44 +249,47 @@ int32_t powfunc(int32_t base, int32_t exponent) {
 }
 
 int32_t evaluate(Compiler& c, const std::string& text) {
-  if (c.debug >= 5) c.out.printf("Evaluating string %s\n", text.c_str());
-  const char* t = text.c_str();
-  int32_t result = 0;
-  int pending = OP_NONE;
-  int32_t operand = 0;  // the last operand read; an empty "()" reuses it
-  int pos = 0;
-  bool stopped = false;
+  Evaluation e{c, text, text.c_str(), {}};
+  e.enter(0);
   std::string operandtext;
-  while (t[pos] != '\0' && !stopped) {
-    // The probe sees at most four characters, the longest token.
-    size_t probelength = 0;
-    while (probelength < 4 && t[pos + static_cast<int>(probelength)] != '\0') ++probelength;
-    std::string probe(t + pos, probelength);
+  char probe[5];
+  for (;;) {
+    Level& l = e.levels.back();
+    const char* t = e.t;
+    char ch = t[l.pos];
+    // A nested level ends at the ")" that closes it; the whole text has no
+    // such end, and a stray ")" in it is passed over below.
+    if (ch == '\0' || (ch == ')' && e.inner())) {
+      if (e.leave(false)) return e.levels.back().result;
+      continue;
+    }
+    e.probe(probe);
     int length = 0;
-    int found = to_operator(c, probe.c_str(), length, 1);
-    char ch = t[pos];
+    int found = to_operator(c, probe, length, 1);
     if (ch == ' ' || ch == ')') {
-      nextcharacter(t, pos);
-    } else if (ch == '(' || (isoperandstart(ch) && found == 0)) {
-      int kind = getfield(t, operandtext, pos);
-      if (!operandtext.empty()) {
-        operand = kind == FIELD_PARENTHESISED ? evaluate(c, operandtext) : getvalue(c, operandtext);
+      nextcharacter(t, l.pos);
+    } else if (ch == '(') {
+      // An empty pair, closed or not, supplies no new operand.
+      char next = t[l.pos + 1];
+      if (next != ')' && next != '\0') {
+        e.enter(l.pos + 1);
+        continue;
       }
-      result = apply(c, text, pending, result, operand);
-      pending = 0;
+      l.pos += next == ')' ? 2 : 1;
+      e.take(l.operand);
+    } else if (isoperandstart(ch) && found == 0) {
+      getfield(t, operandtext, l.pos);
+      l.operand = getvalue(c, operandtext);
+      e.take(l.operand);
     } else {
-      pending = to_operator(c, probe.c_str(), length, 0);
-      pos += length;
+      l.pending = to_operator(c, probe, length, 0);
+      l.pos += length;
       if (length == 0) {
-        c.out.printf("ERROR: Illegal Equation %s\n", text.c_str());
-        disperror(c);
-        stopped = true;
+        e.report("ERROR: Illegal Equation %s\n");
+        if (e.leave(true)) return e.levels.back().result;
+        continue;
       }
     }
-    if (realterminator(t[pos])) nextcharacter(t, pos);
+    e.separator();
   }
-  if (c.debug >= 2 || c.evaldebug != 0) {
-    c.out.printf("Evaluation %s returned %08x \n", text.c_str(), static_cast<unsigned>(result));
-  }
-  return result;
 }

@@ -20,6 +20,8 @@ import sys
 import time
 
 RUNS = 11  # timed runs of each command
+NEST_LEVELS = 50000  # pairs of parentheses in each nesting script
+NEST_DEPTHS = (100, 10000)  # the shallow and the deep script's depth
 LINE_WORDS = 16384  # words of one FILL line
 FILL_LINES = 256  # 4,194,304 words in all
 
@@ -163,6 +165,16 @@ def largest_script():
     return "".join(out)
 
 
+def nested_script(depth):
+    """A script of NEST_LEVELS pairs of parentheses in all, `depth` deep: as
+    many constants as that takes, each the value 1 inside `depth` pairs, and
+    an empty MAIN. Both depths read the same number of characters, so a time
+    per level that grows with the depth is the cost of the depth itself."""
+    out = [f"CONSTANT K{n} {'(' * depth}1{')' * depth}\n" for n in range(NEST_LEVELS // depth)]
+    out.append("PROCEDURE MAIN\nRETURN\n")
+    return "".join(out)
+
+
 # --- tamsvik input and the same memory bytes ---------------------------------
 
 
@@ -278,10 +290,13 @@ def main():
     big = put("s16000.bfm", vorlisk_script(16000))
     put("s2000.bfm", vorlisk_script(2000))
     put("largest.bfm", largest_script())
+    for depth in NEST_DEPTHS:
+        put(f"nest{depth}.bfm", nested_script(depth))
     commands, memory = fill_inputs()
     put("fill.txt", commands)
     put("fill.bin", memory)
-    for name, records in (("s16000.bfm", 16000), ("s2000.bfm", 2000), ("largest.bfm", 16000)):
+    for name, records in (("s16000.bfm", 16000), ("s2000.bfm", 2000), ("largest.bfm", 16000),
+                          *((f"nest{depth}.bfm", 4) for depth in NEST_DEPTHS)):
         check_compiles(vorlisk, scratch, name, records)
 
     with open(os.path.join(scratch, "s16000.bfm")) as f:
@@ -326,6 +341,14 @@ def main():
                               scratch)
     report("vorlisk, largest script, processor time", (f"{largest[1] * 1e3:.1f} ms", largest[3]),
            (f"wall {largest[0] * 1e3:.1f} ms", None), largest[1] * 1e3, "ms")
+
+    shallow, deep = NEST_DEPTHS
+    nested = side_by_side([[vorlisk, "-in", f"nest{depth}.bfm", "-out", f"nest{depth}.bfm.vec"]
+                           for depth in NEST_DEPTHS], scratch)
+    (tshallow, _, _, fshallow), (tdeep, _, _, fdeep) = nested
+    report(f"vorlisk, per level, depth {deep} to {shallow}",
+           (f"{tdeep / NEST_LEVELS * 1e9:.0f} ns", fdeep),
+           (f"{tshallow / NEST_LEVELS * 1e9:.0f} ns", fshallow), tdeep / tshallow, "x")
 
     tam, obj = side_by_side([
         [tamsvik, "-in", "fill.txt", "-out", "fill.hex"],

@@ -3,8 +3,9 @@
 # each figure with its target, and each time with the minor page faults of
 # its command: vorlisk against an awk that splits a 16,000-record script and
 # writes its fields, its cost per record from 2,000 to 16,000 records and its
-# peak memory; tamsvik against objcopy on 4,194,304 words. A read-only awk
-# and the largest script of the capacity tests are timed for information.
+# peak memory; tamsvik against objcopy on 4,194,304 words. A read-only awk,
+# the largest script of the capacity tests and vorlisk's time per level of
+# parentheses at two depths are timed for information.
 # Every command runs in a scratch folder. Not part of the test suite: no
 # test asserts a time.
 set -euo pipefail

@@ -77,6 +77,11 @@ TEST(PlainCommands, UpToTheirCount) {
       Statement("COMPARE with one field", COMPARE, "1").record(C_CMP, 4, 0, {1, 0, 0}),
       Statement("COMPARE with three fields", COMPARE, "1 2 3").record(C_CMP, 4, 0, {1, 2, 3}),
       Statement("COMPARE with four fields", COMPARE, "1 2 3 4").refused().reports({got(COUNT, 3, 4)}),
+      // COMPARE, FLUSH, ERROR and RESET share one handler, and its procedure check.
+      Statement("COMPARE outside a procedure: reported, kept", COMPARE, "1 2 3")
+          .st(0)
+          .record(C_CMP, 4, 0, {1, 2, 3})
+          .reports({OUTSIDE}),
       Statement("FLUSH with a variable", FLUSH, "V").var("V", G1).record(C_FLUSH, 2, 1, {G1}),
       Statement("FLUSH with no field", FLUSH).record(C_FLUSH, 2, 0, {0}),
       Statement("FLUSH with two fields", FLUSH, "1 2").refused().reports({got(COUNT, 1, 2)}),

@@ -12,10 +12,27 @@
 namespace {
 
 struct EvalCase {
-  const char* text;
+  std::string text;
   int32_t value;
   int errors;
 };
+
+// Parentheses depth levels deep: "(" depth times, inner, ")" depth times,
+// or none when closed is false.
+std::string nest(int depth, const std::string& inner, bool closed = true) {
+  return std::string(static_cast<size_t>(depth), '(') + inner +
+         std::string(closed ? static_cast<size_t>(depth) : 0, ')');
+}
+
+// 1 + (1 + (1 + ... (1) ...)) with depth pairs: depth + 1.
+std::string chain(int depth) {
+  std::string text;
+  for (int k = 0; k < depth; ++k) text += "1 + (";
+  return text + "1" + std::string(static_cast<size_t>(depth), ')');
+}
+
+// Far deeper than a call for each level could go on a small stack.
+constexpr int DEEP = 200000;
 
 TEST(Evaluate, LeftToRightWithoutPrecedence) {
   const EvalCase cases[] = {
@@ -87,6 +104,7 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       {":1", 0, 2},
       {"10 + (1 + 2", 13, 0},
       {"1 + 2)", 3, 0},
+      {"2) * 3", 6, 0},
       {"$X + 1", 0, 2},
       {"1 + _X", 1, 2},
       // An empty pair of parentheses supplies the previous operand again,
@@ -115,6 +133,37 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
       // a nested parenthesis of 95 characters is evaluated whole.
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", static_cast<int32_t>(0xCE3F0AD2u), 0},
       {"1 + (1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1)", 49, 0},
+      // A group closes at its own ")", or at the end of the text at every
+      // depth at once; what follows a closed group is read at the level
+      // around it.
+      {"1 + (2 * (3 + 4", 15, 0},
+      {"(((5", 5, 0},
+      {"((2) * 3) + 1", 7, 0},
+      {"(1 + (2)) * (3) - ((4))", 5, 0},
+      // An empty pair, at any depth and closed or not, supplies the last
+      // operand of its own level again.
+      {"(5 + ())", 10, 0},
+      {"3 * (2 + ())", 12, 0},
+      {"5 + (())", 5, 0},
+      {"5 + (", 10, 0},
+      {"(4 + (", 8, 0},
+      // An error inside a group stops that group only: its value so far is
+      // the operand, and the level around it goes on after its ")".
+      {"(1 $ 2) + 5", 6, 2},
+      {"2 * (1 +$) + 5", 7, 2},
+      {"(1 / 0) + 5", 5, 1},
+      {"(1 + (1 2)) * 2", 4, 1},
+      // A group is read in upper case, as the field scanner copies it; the
+      // text around it as it was given.
+      {"(6 and 3)", 2, 0},
+      {"6 and 3", 6, 3},
+      {"(a + z)", 29, 0},
+      // Deep groups evaluate as shallow ones do.
+      {nest(DEEP, "1"), 1, 0},
+      {nest(DEEP, "7", false), 7, 0},
+      {nest(DEEP, "2 ** 3") + " - 1", 7, 0},
+      {chain(DEEP), DEEP + 1, 0},
+      {nest(DEEP, "1 / 0"), 0, 1},
   };
   for (const EvalCase& k : cases) {
     CompilerFixture f;
@@ -124,8 +173,9 @@ TEST(Evaluate, LeftToRightWithoutPrecedence) {
     setglobalconstant(c, "A", 3);
     setglobalconstant(c, "B", 3);
     setglobalconstant(c, "Z", 26);
-    EXPECT_EQ(evaluate(c, k.text), k.value) << "expression [" << k.text << "]";
-    EXPECT_EQ(c.ERRCNT, k.errors) << "expression [" << k.text << "]\n" << f.output();
+    const std::string shown = k.text.size() > 80 ? k.text.substr(0, 80) + "..." : k.text;
+    EXPECT_EQ(evaluate(c, k.text), k.value) << "expression [" << shown << "]";
+    EXPECT_EQ(c.ERRCNT, k.errors) << "expression [" << shown << "]";
   }
 }
 
@@ -161,7 +211,7 @@ TEST(Evaluate, OperandsFromTheFirstAndTheLastEntryOfEachConstantTable) {
   }
 }
 
-TEST(Evaluate, MessagesAndTraces) {
+TEST(Evaluate, Messages) {
   CompilerFixture f;
   Compiler& c = f.c;
   c.ipline = "SET X ($X + 1)";
@@ -179,20 +229,63 @@ TEST(Evaluate, MessagesAndTraces) {
   EXPECT_EQ(f.output(),
             "ERROR: Division overflow 2147483648 MOD (-1)\nLine 3 : SET X ($X + 1)\n");
 
-  c.evaldebug = 1;
-  evaluate(c, "(1 + 2) * 3");
+  // A message raised inside a group shows that group's text; the operator
+  // probe there ends with the group.
+  evaluate(c, "2 * (1 +$) + 5");
   EXPECT_EQ(f.output(),
-            "Evaluation 1 + 2 returned 00000003 \nEvaluation (1 + 2) * 3 returned 00000009 \n");
-  evaluate(c, "0 - 1");
-  EXPECT_EQ(f.output(), "Evaluation 0 - 1 returned ffffffff \n");
+            "ERROR: Illegal operator $\nLine 3 : SET X ($X + 1)\n"
+            "ERROR: Illegal Equation 1 +$\nLine 3 : SET X ($X + 1)\n");
+  evaluate(c, "1 + (2 / 0) + (3 4)");
+  EXPECT_EQ(f.output(),
+            "ERROR: Division by zero 2 / 0\nLine 3 : SET X ($X + 1)\n"
+            "ERROR: Illegal Equation Operator or not implemented 3 4\nLine 3 : SET X ($X + 1)\n");
+  evaluate(c, "(1 + x)");
+  EXPECT_EQ(f.output(), "ERROR: Symbol X not defined \nLine 3 : SET X ($X + 1)\n");
+}
 
-  c.evaldebug = 0;
-  c.debug = 5;
-  evaluate(c, "2");
-  EXPECT_EQ(f.output(), "Evaluating string 2\nEvaluation 2 returned 00000002 \n");
-  c.debug = 1;
-  evaluate(c, "2");
-  EXPECT_EQ(f.output(), "");
+// The traces: -eval and -debug 2 and above print each level's value as it
+// closes, innermost first; -debug 5 also each level's text as it opens.
+// A group's text is shown as it reads it, in upper case, up to its ")".
+TEST(Evaluate, Traces) {
+  const struct {
+    int debug;
+    int evaldebug;
+    const char* text;
+    const char* output;
+  } rows[] = {
+      {0, 1, "(1 + 2) * 3",
+       "Evaluation 1 + 2 returned 00000003 \nEvaluation (1 + 2) * 3 returned 00000009 \n"},
+      {0, 1, "0 - 1", "Evaluation 0 - 1 returned ffffffff \n"},
+      {2, 0, "(1 + 2) * 3",
+       "Evaluation 1 + 2 returned 00000003 \nEvaluation (1 + 2) * 3 returned 00000009 \n"},
+      {1, 0, "(1 + 2) * 3", ""},
+      {0, 0, "(1 + 2) * 3", ""},
+      {5, 0, "2", "Evaluating string 2\nEvaluation 2 returned 00000002 \n"},
+      {5, 0, "(1 + (0x2)) + 1",
+       "Evaluating string (1 + (0x2)) + 1\n"
+       "Evaluating string 1 + (0X2)\n"
+       "Evaluating string 0X2\n"
+       "Evaluation 0X2 returned 00000002 \n"
+       "Evaluation 1 + (0X2) returned 00000003 \n"
+       "Evaluation (1 + (0x2)) + 1 returned 00000004 \n"},
+      // An empty pair opens no level; an unclosed one runs to the end.
+      {0, 1, "5 + () + (1", "Evaluation 1 returned 00000001 \nEvaluation 5 + () + (1 returned 0000000b \n"},
+      // A level stopped by an error still traces, with its whole text.
+      {0, 1, "(1 $ 2) + 5",
+       "ERROR: Illegal operator $ 2\nLine 0 : \n"
+       "ERROR: Illegal Equation 1 $ 2\nLine 0 : \n"
+       "Evaluation 1 $ 2 returned 00000001 \n"
+       "Evaluation (1 $ 2) + 5 returned 00000006 \n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("debug ") + std::to_string(row.debug) + ", eval " +
+                 std::to_string(row.evaldebug) + ": " + row.text);
+    CompilerFixture f;
+    f.c.debug = row.debug;
+    f.c.evaldebug = row.evaldebug;
+    evaluate(f.c, row.text);
+    EXPECT_EQ(f.output(), row.output);
+  }
 }
 
 TEST(ToOperator, TableOrderAndLengths) {
