@@ -249,33 +249,6 @@ bool sharesconsole(int number) {
          ::lseek(STDOUT_FILENO, 0, SEEK_CUR) == ::lseek(number, 0, SEEK_CUR);
 }
 
-#ifdef __linux__
-
-// What an output on the console's own descriptor writes goes through the
-// console, so a write that fails is the console's, with its reason. A
-// cookie's write returns 0, never less, for a failure.
-ssize_t toconsole(void* cookie, const char* data, size_t size) {
-  Console& console = *static_cast<Console*>(cookie);
-  console.write(data, size);
-  return console.failure() == 0 ? static_cast<ssize_t>(size) : 0;
-}
-
-// A stream into the console, without a buffer of its own, so the output's
-// text takes its place among the console's lines as it is written.
-std::FILE* consolestream(Console& console) {
-  std::FILE* file = ::fopencookie(&console, "w", {nullptr, toconsole, nullptr, nullptr});
-  if (file != nullptr) std::setvbuf(file, nullptr, _IONBF, 0);
-  return file;
-}
-
-#else
-
-// Only Linux names the run's own descriptors (owndescriptor), so no output
-// shares the console elsewhere.
-std::FILE* consolestream(Console&) { return nullptr; }
-
-#endif
-
 // Gives the temporary file the owner, group and rights of the file it is to
 // replace, and checks that it has them: a system may refuse, or quietly drop
 // a right (a set-group-ID bit for a group the user is not in).
@@ -539,14 +512,22 @@ bool OutputFile::throughown(int number, Console& console) {
   if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
   path_ = "/proc/self/fd/" + std::to_string(number);
   name_ = path_;
+#ifdef __linux__
   if (sharesconsole(number)) {
-    file_ = consolestream(console);
+    // Without a buffer of its own, so that the output's text takes its
+    // place among the console's lines as it is written.
+    file_ = ::fopencookie(this, "w", {nullptr, toconsole, nullptr, nullptr});
     if (file_ == nullptr) return false;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     console_ = &console;
     console.wholelines(true);
     way_ = Way::Through;
     return true;
   }
+#else
+  // Only Linux names the run's own descriptors (owndescriptor).
+  (void)console;
+#endif
   const int fd = copyof(number);
   if (fd < 0) return false;
   struct stat st;
@@ -740,6 +721,20 @@ bool OutputFile::hold() {
 }
 
 #ifdef __linux__
+
+// Where the stream of an output on the console's own descriptor puts its
+// text: through the console, so a write that fails is the console's, with
+// its reason. Memory running out there is kept, and fails the write.
+ssize_t OutputFile::toconsole(void* output, const char* data, size_t size) {
+  OutputFile& self = *static_cast<OutputFile*>(output);
+  try {
+    self.console_->write(data, size);
+  } catch (const std::bad_alloc&) {
+    self.outofmemory_ = true;
+    return 0;
+  }
+  return self.console_->failure() == 0 ? static_cast<ssize_t>(size) : 0;
+}
 
 // Where the held stream puts its text. Memory running out is kept, and
 // fails the write: the stream then has its error flag set, as for any

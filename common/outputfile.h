@@ -59,8 +59,8 @@ class OutputFile {
   // stands there again (a regular file with its old bytes and times).
   bool close(bool whole);
 
-  // True when memory ran out while the text was held: the output failed
-  // for that, not for its file, which is untouched.
+  // True when memory ran out while the text was held, or while it went
+  // through the console: the output failed for that, not for its file.
   bool outofmemory() const { return outofmemory_; }
 
  private:
@@ -94,6 +94,7 @@ class OutputFile {
   bool later();
   bool hold();
 #ifdef __linux__
+  static ssize_t toconsole(void* output, const char* data, size_t size);
   static ssize_t takeheld(void* output, const char* data, size_t size);
 #endif
   bool deliver(std::FILE* file, Way way, bool ok, bool& touched);
