@@ -514,12 +514,15 @@ bool OutputFile::throughown(int number, Console& console) {
   name_ = path_;
 #ifdef __linux__
   if (sharesconsole(number)) {
+    console_ = &console;
     // Without a buffer of its own, so that the output's text takes its
     // place among the console's lines as it is written.
-    file_ = ::fopencookie(this, "w", {nullptr, toconsole, nullptr, nullptr});
-    if (file_ == nullptr) return false;
+    file_ = ::fopencookie(this, "w", {nullptr, take, nullptr, nullptr});
+    if (file_ == nullptr) {
+      console_ = nullptr;
+      return false;
+    }
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    console_ = &console;
     console.wholelines(true);
     way_ = Way::Through;
     return true;
@@ -703,11 +706,10 @@ bool OutputFile::inplace(int descriptor, int reading, int64_t at, bool cut, bool
 bool OutputFile::hold() {
 #ifdef __linux__
   errno = 0;
-  file_ = ::fopencookie(this, "w", {nullptr, takeheld, nullptr, nullptr});
-  if (file_ != nullptr) {
-    held_ = true;
-    return true;
-  }
+  held_ = true;
+  file_ = ::fopencookie(this, "w", {nullptr, take, nullptr, nullptr});
+  if (file_ != nullptr) return true;
+  held_ = false;
   const bool nomemory = errno == ENOMEM;
   close(false);
   if (nomemory) throw std::bad_alloc();
@@ -722,32 +724,25 @@ bool OutputFile::hold() {
 
 #ifdef __linux__
 
-// Where the stream of an output on the console's own descriptor puts its
-// text: through the console, so a write that fails is the console's, with
-// its reason. Memory running out there is kept, and fails the write.
-ssize_t OutputFile::toconsole(void* output, const char* data, size_t size) {
+// Where the output's own stream puts its text: into memory while it is
+// held, or through the console for an output on the console's own
+// descriptor, so that a write that fails there is the console's, with its
+// reason. Memory running out is kept, and fails the write: the stream then
+// has its error flag set, as for any write that failed. A cookie's write
+// returns 0, never less, for a failure.
+ssize_t OutputFile::take(void* output, const char* data, size_t size) {
   OutputFile& self = *static_cast<OutputFile*>(output);
   try {
-    self.console_->write(data, size);
+    if (self.held_) {
+      self.heldtext_.append(data, size);
+    } else {
+      self.console_->write(data, size);
+    }
   } catch (const std::bad_alloc&) {
     self.outofmemory_ = true;
     return 0;
   }
-  return self.console_->failure() == 0 ? static_cast<ssize_t>(size) : 0;
-}
-
-// Where the held stream puts its text. Memory running out is kept, and
-// fails the write: the stream then has its error flag set, as for any
-// write that failed. A cookie's write returns 0, never less, for a failure.
-ssize_t OutputFile::takeheld(void* output, const char* data, size_t size) {
-  OutputFile& self = *static_cast<OutputFile*>(output);
-  try {
-    self.heldtext_.append(data, size);
-  } catch (const std::bad_alloc&) {
-    self.outofmemory_ = true;
-    return 0;
-  }
-  return static_cast<ssize_t>(size);
+  return self.held_ || self.console_->failure() == 0 ? static_cast<ssize_t>(size) : 0;
 }
 
 #endif

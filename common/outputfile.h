@@ -94,8 +94,7 @@ class OutputFile {
   bool later();
   bool hold();
 #ifdef __linux__
-  static ssize_t toconsole(void* output, const char* data, size_t size);
-  static ssize_t takeheld(void* output, const char* data, size_t size);
+  static ssize_t take(void* output, const char* data, size_t size);
 #endif
   bool deliver(std::FILE* file, Way way, bool ok, bool& touched);
   bool stream();
